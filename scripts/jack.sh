@@ -1,0 +1,26 @@
+# Starting and stopping a JACK server with the dummy backend (no sound card, no real-time
+# rights needed) for the end-to-end tests. Sourced by scripts/test.sh.
+
+JACK_PID=""
+
+start_jack() {
+  if ! command -v jackd >/dev/null 2>&1; then
+    echo "jackd not found: end-to-end MIDI tests will report that they cannot reach a server" >&2
+    return 0
+  fi
+  export JACK_NO_AUDIO_RESERVATION=1
+  export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-tempolan-test}"
+  jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >build/jackd.log 2>&1 &
+  JACK_PID=$!
+  if ! timeout 20 jack_wait -s "$JACK_DEFAULT_SERVER" -w >/dev/null 2>&1; then
+    echo "the JACK server did not come up; see build/jackd.log" >&2
+  fi
+}
+
+stop_jack() {
+  if [ -n "$JACK_PID" ]; then
+    kill "$JACK_PID" 2>/dev/null || true
+    wait "$JACK_PID" 2>/dev/null || true
+    JACK_PID=""
+  fi
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (unit, window and end-to-end).
+# Window tests run on Qt's offscreen platform; the end-to-end MIDI tests get a JACK server
+# with its dummy backend, started here and stopped when the run ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh
+source scripts/jack.sh
+start_jack
+trap stop_jack EXIT
+ctest --test-dir build --output-on-failure "$@"

@@ -1,0 +1,263 @@
+// Start-up, the message box and the end of the program, driven as a user would.
+#include <QtTest>
+
+#include <random>
+
+#include "core/cmbox.h"
+#include "core/splash_frm.h"
+#include "core/ui_units.h"
+#include "ui/main/main_frm.h"
+#include "ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+QString BoxText() {
+    auto* label = Control<QLabel>("CMBox", "Message");
+    return label ? label->text() : QString();
+}
+
+QPushButton* BoxButton(const char* name) { return Control<QPushButton>("CMBox", name); }
+
+QColor TextColourOf(QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { HiTime::setManualMode(true); }
+
+    void firstRun_createsSettingsAndUsesFallbacks() {
+        ProgramRun run;
+        QVERIFY(Window("SplashFrm")->isVisible());
+        QVERIFY(!Window("MainFrm")->isVisible());
+        QByteArray file = run.settings();
+        QCOMPARE(file.size(), kRecordSize);
+        QCOMPARE(file.left(4), QByteArray("\x02\x00\x3C\x00", 4));
+        QCOMPARE(App().TapTrim, 60);
+        QCOMPARE(App().Prefs.DisplayBackColour, kWhite);
+        QCOMPARE(App().Prefs.LabelColour, kBlack);
+        QCOMPARE(App().Prefs.DisplayTextColour, kBlack);
+        QCOMPARE(App().Prefs.GridLineScheme, 0);
+        auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+        QVERIFY(status->isHidden());
+        QCOMPARE(TextColourOf(status), QColor(Qt::black));
+        QVERIFY(!SettingsOpen());
+    }
+
+    void savedValues_areCheckedButNotRewritten_data() {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::newRow("TapTrim 54 becomes 60") << 1 << 2 << 54 << 60;
+        QTest::newRow("TapTrim 65 stays") << 1 << 2 << 65 << 65;
+        QTest::newRow("unknown background is white") << 3 << 3 << 1193046 << kWhite;
+        QTest::newRow("scheme background kept") << 3 << 3 << 16761087 << 16761087;
+        QTest::newRow("text colour 64 kept") << 5 << 3 << 64 << 64;
+        QTest::newRow("text colour 65280 is black") << 5 << 3 << 65280 << kBlack;
+        QTest::newRow("label colour navy kept") << 4 << 3 << 8388608 << 8388608;
+        QTest::newRow("unknown label colour is dark red") << 4 << 3 << 77 << 128;
+    }
+    void savedValues_areCheckedButNotRewritten() {
+        QFETCH(int, record);
+        QFETCH(int, tag);
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        QByteArray file;
+        PutRecord(file, record, static_cast<std::uint16_t>(tag), stored);
+        ProgramRun run(&file);
+        const Program& app = App();
+        int actual = record == 1   ? app.TapTrim
+                     : record == 3 ? app.Prefs.DisplayBackColour
+                     : record == 4 ? app.Prefs.LabelColour
+                                   : app.Prefs.DisplayTextColour;
+        QCOMPARE(actual, used);
+        QByteArray after = run.settings();
+        int at = (record - 1) * kRecordSize;
+        if (record != 1) QCOMPARE(after.mid(at, 6), file.mid(at, 6));
+        if (record == 4) {
+            auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+            QCOMPARE(TextColourOf(status), FromColourValue(used));
+        }
+    }
+
+    void tipsAndGridLines_followTheirRecords() {
+        QByteArray file;
+        PutRecord(file, 6, 2, 1);
+        PutRecord(file, 7, 3, 12345);
+        ProgramRun run(&file);
+        QVERIFY(!Control<QLabel>("MainFrm", "StatusMsgPanel")->isHidden());
+        QCOMPARE(App().Prefs.GridLineScheme, kDarkRedLines);
+        QCOMPARE(run.settings().mid(6 * kRecordSize, 6), file.mid(6 * kRecordSize, 6));
+    }
+
+    void badSettingsFiles_startWithFallbacksAndOnlyRecord1Written_data() {
+        QTest::addColumn<QByteArray>("file");
+        std::mt19937 rng(20261215);
+        QByteArray random(7 * kRecordSize + 37, '\0');
+        for (char& c : random) c = static_cast<char>(rng());
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("0 bytes") << QByteArray();
+        QTest::newRow("113 bytes") << QByteArray(113, '\x07');
+        for (int tag : {1, 4, 65535}) {
+            QByteArray tagged;
+            for (int n = 1; n <= 7; ++n) PutRecord(tagged, n, static_cast<std::uint16_t>(tag), 0x55667788);
+            QTest::newRow(qPrintable(QString("tag %1").arg(tag))) << tagged;
+        }
+    }
+    void badSettingsFiles_startWithFallbacksAndOnlyRecord1Written() {
+        QFETCH(QByteArray, file);
+        ProgramRun run(&file);
+        QVERIFY(Window("SplashFrm")->isVisible());
+        const DisplayPrefs& p = App().Prefs;
+        QCOMPARE(p.DisplayBackColour, CheckedBackColour(p.DisplayBackColour));
+        QCOMPARE(p.DisplayTextColour, CheckedTextColour(p.DisplayTextColour));
+        QCOMPARE(p.LabelColour, CheckedLabelColour(p.LabelColour));
+        QVERIFY(App().TapTrim >= 55);
+        QByteArray after = run.settings();
+        QCOMPARE(after.size(), std::max<qsizetype>(file.size(), kRecordSize));
+        QCOMPARE(after.mid(4), file.mid(4) + QByteArray(after.size() - std::max<qsizetype>(file.size(), 4), '\0'));
+        QCOMPARE(static_cast<unsigned char>(after[0]), 2);
+    }
+
+    void unwritableFolder_startsWithEmptyFileValues() {
+        HiTime::setManualMode(true);
+        StartProgram({"/nonexistent-tempolan-folder/sub"});
+        QVERIFY(Window("SplashFrm")->isVisible());
+        QCOMPARE(App().TapTrim, 60);
+        QCOMPARE(App().Prefs.DisplayBackColour, kWhite);
+        QVERIFY(!QFile::exists("/nonexistent-tempolan-folder"));
+        EndProgram();
+    }
+
+    void keyOnSplash_showsMainAtOnce_statusTextStaysTenTicks() {
+        ProgramRun run;
+        auto* splash = Window("SplashFrm");
+        QTest::keyClick(splash, Qt::Key_Space);
+        QVERIFY(!splash->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!App().forms.isLoaded("SplashFrm"));
+        auto* main = Window("MainFrm");
+        QVERIFY(main->isVisible());
+        auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+        const QString credit = status->text();
+        QVERIFY(!credit.isEmpty());
+        HiTime* clear = Timer("MainFrm", "HiTime1");
+        for (int i = 0; i < 9; ++i) clear->tick();
+        QCOMPARE(status->text(), credit);
+        clear->tick();
+        QCOMPARE(App().StartupTicks, 10);
+        QCOMPARE(status->text(), QString());
+        clear->tick();
+        QVERIFY(!clear->isEnabled());
+    }
+
+    void splashTimers_closeItAfterAboutThreeSecondsAndAnimate() {
+        ProgramRun run;
+        auto* splash = qobject_cast<SplashFrm*>(Window("SplashFrm"));
+        HiTime* autoClose = Timer("SplashFrm", "AutoCloseTimer");
+        HiTime* anim = Timer("SplashFrm", "AnimTimer");
+        HiTime* clear = Timer("MainFrm", "HiTime1");
+        QVERIFY(autoClose->isEnabled() && anim->isEnabled() && clear->isEnabled());
+        auto* notes = Control<QLabel>("SplashFrm", "NotesImg");
+        anim->tick();
+        QCOMPARE(notes->x(), 198);
+        anim->tick();
+        QCOMPARE(notes->x(), 56);
+        // Both one-second timers add to the shared counter: three seconds close the window.
+        for (int second = 1; second <= 3; ++second) {
+            QVERIFY(Window("SplashFrm"));
+            clear->tick();
+            autoClose->tick();
+        }
+        QVERIFY(!Window("SplashFrm") || !splash->isVisible());
+        QVERIFY(Window("MainFrm")->isVisible());
+    }
+
+    void closingMain_isRefusedAndAsks_NoKeepsRunning() {
+        ProgramRun run;
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Escape);
+        auto* main = Window("MainFrm");
+        QVERIFY(!main->close());
+        QVERIFY(main->isVisible());
+        QCOMPARE(BoxText(), QString("Have you finished using Tempolan Pro?"));
+        QCOMPARE(Window("CMBox")->windowTitle(), QString("Tempolan Pro"));
+        QCOMPARE(BoxButton("OKBtn")->text(), QString("&Yes"));
+        QVERIFY(!BoxButton("CanclBtn")->isHidden());
+        QCOMPARE(BoxButton("CanclBtn")->text(), QString("&No"));
+        QTest::mouseClick(BoxButton("CanclBtn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!App().forms.isLoaded("CMBox"));
+        QVERIFY(main->isVisible());
+        QVERIFY(!App().Ended);
+    }
+
+    void exitButtonYes_endsTheProgramAtOnce() {
+        ProgramRun run;
+        QTest::mouseClick(Window("SplashFrm"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>("MainFrm", "ExitBtn"), Qt::LeftButton);
+        QCOMPARE(BoxText(), QString("Have you finished using Tempolan Pro?"));
+        QPointer<QWidget> main = Window("MainFrm");
+        HiTime* regT = Timer("MainFrm", "RegT");
+        regT->setEnabled(true);
+        QTest::mouseClick(BoxButton("OKBtn"), Qt::LeftButton);
+        QVERIFY(App().Ended);
+        QVERIFY(!regT->isEnabled());
+        QVERIFY(!SettingsOpen());
+        QVERIFY(!main->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(main.isNull());
+    }
+
+    void messageBox_isReusedAndShowsOnlyTheLastMessage() {
+        ProgramRun run;
+        ShowMessage(msg::kConfirmExit, Buttons::YesNo);
+        QWidget* box = Window("CMBox");
+        ShowMessage(msg::kTempoLow);
+        ShowMessage(msg::kTempoHigh);
+        QCOMPARE(Window("CMBox"), box);
+        QCOMPARE(BoxText(), QString("Tempo out of range, Reset to 600 bpm!"));
+        QCOMPARE(box->windowTitle(), QString("Tempo Range - High"));
+        QVERIFY(BoxButton("CanclBtn")->isHidden());
+        QCOMPARE(BoxButton("OKBtn")->text(), QString("&Ok"));
+        QCOMPARE(Control<QLabel>("CMBox", "MIcon")->pixmap().toImage(),
+                 Control<QLabel>("CMBox", "ExclaimIcon")->pixmap().toImage());
+        // An icon kind outside the four keeps the previous picture.
+        ShowMessage("odd", static_cast<IconKind>(9), "t");
+        QCOMPARE(Control<QLabel>("CMBox", "MIcon")->pixmap().toImage(),
+                 Control<QLabel>("CMBox", "ExclaimIcon")->pixmap().toImage());
+        QTest::mouseClick(BoxButton("OKBtn"), Qt::LeftButton);
+        QVERIFY(!App().Ended);
+        QVERIFY(!Window("CMBox") || !Window("CMBox")->isVisible());
+        ShowMessage(msg::kBadTimeSignature);
+        QCOMPARE(Window("CMBox")->windowTitle(), QString("Tempolan Pro"));
+        QCOMPARE(BoxText(), QString("An invalid time signature was entered."));
+        QCOMPARE(Window("CMBox")->size(), QSize(Tw(4440), Tw(1515)));
+    }
+
+    void about_waitsForAKeyAndRereadsSettings() {
+        ProgramRun run;
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_A);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QByteArray file;
+        PutRecord(file, 1, 2, 60);
+        PutRecord(file, 3, 3, 65280);
+        run.writeSettings(file);
+        ShowAbout();
+        QVERIFY(App().AboutMode);
+        QVERIFY(Window("SplashFrm")->isVisible());
+        QVERIFY(!Timer("SplashFrm", "AutoCloseTimer")->isEnabled());
+        QVERIFY(Timer("SplashFrm", "AnimTimer")->isEnabled());
+        QCOMPARE(App().Prefs.DisplayBackColour, 65280);
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Return);
+        QVERIFY(!Window("SplashFrm") || !Window("SplashFrm")->isVisible());
+        QVERIFY(Window("MainFrm")->isVisible());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "prefs/display_prefs.h"
+
+using namespace tempolan;
+
+TEST(DisplayPrefs, startUpChecksReplaceUnknownValues) {
+    EXPECT_EQ(CheckedBackColour(49344), 49344);
+    EXPECT_EQ(CheckedBackColour(1193046), kWhite);
+    EXPECT_EQ(CheckedBackColour(0), kWhite);
+    EXPECT_EQ(CheckedTextColour(64), 64);
+    EXPECT_EQ(CheckedTextColour(65280), kBlack);
+    EXPECT_EQ(CheckedLabelColour(0), 0);  // an empty record stays black
+    EXPECT_EQ(CheckedLabelColour(8388608), 8388608);
+    EXPECT_EQ(CheckedLabelColour(5), 128);
+}
+
+TEST(DisplayPrefs, tapTrimBelow55BecomesSixty) {
+    EXPECT_EQ(CheckedTapTrim(0), 60);
+    EXPECT_EQ(CheckedTapTrim(54), 60);
+    EXPECT_EQ(CheckedTapTrim(55), 55);
+    EXPECT_EQ(CheckedTapTrim(65), 65);
+    EXPECT_EQ(CheckedTapTrim(-32768), 60);
+}

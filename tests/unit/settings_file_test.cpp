@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/settings_file.h"
+
+using namespace tempolan;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tempolan-settings-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        SetSettingsFolder(dir_.string() + "/");
+    }
+    void TearDown() override {
+        CloseSettings();
+        fs::remove_all(dir_);
+    }
+    fs::path file() const { return dir_ / kSettingsFileName; }
+    void writeBytes(const std::vector<unsigned char>& bytes) {
+        std::ofstream out(file(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<unsigned char> bytes() const {
+        std::ifstream in(file(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(SettingsFileTest, openCreatesAMissingFileEmpty) {
+    ASSERT_TRUE(OpenSettings());
+    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_EQ(fs::file_size(file()), 0u);
+    for (int n = 1; n <= 7; ++n) EXPECT_TRUE(ReadRecord(n).isEmpty()) << n;
+}
+
+TEST_F(SettingsFileTest, writeThenRead_roundTripsBothTagsLittleEndian) {
+    ASSERT_TRUE(OpenSettings());
+    WriteRecord(1, TaggedValue::Int16(60));
+    WriteRecord(3, TaggedValue::Int32(16761087));
+    WriteRecord(6, TaggedValue::Int16(-2));
+    EXPECT_EQ(ReadRecord(1).tag, Tag::Int16);
+    EXPECT_EQ(ReadRecord(1).value, 60);
+    EXPECT_EQ(ReadRecord(3).value, 16761087);
+    EXPECT_EQ(ReadRecord(6).value, -2);
+    EXPECT_TRUE(ReadRecord(2).isEmpty());
+    CloseSettings();
+    auto b = bytes();
+    ASSERT_EQ(b.size(), 6u * kRecordSize);  // the last record written is completed with zeros
+    EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 4),
+              (std::vector<unsigned char>{0x02, 0x00, 0x3C, 0x00}));
+    EXPECT_EQ(std::vector<unsigned char>(b.begin() + 224, b.begin() + 230),
+              (std::vector<unsigned char>{0x03, 0x00, 0xFF, 0xC0, 0xFF, 0x00}));
+}
+
+TEST_F(SettingsFileTest, writeLeavesEveryOtherByteAsFound) {
+    std::vector<unsigned char> before(7 * kRecordSize);
+    for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<unsigned char>(i * 7 + 1);
+    writeBytes(before);
+    ASSERT_TRUE(OpenSettings());
+    WriteRecord(1, TaggedValue::Int16(60));
+    WriteRecord(4, TaggedValue{});  // an empty value writes only its tag
+    CloseSettings();
+    auto after = bytes();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        bool owned = i < 4 || (i >= 3 * kRecordSize && i < 3 * kRecordSize + 2);
+        if (!owned) {
+            EXPECT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(after[3 * kRecordSize], 0);
+}
+
+TEST_F(SettingsFileTest, shortFilesAndUnknownTagsReadAsEmpty) {
+    std::vector<unsigned char> b(113, 0);
+    b[0] = 2;
+    b[2] = 54;
+    b[112] = 3;  // record 2 is cut off after one byte
+    writeBytes(b);
+    ASSERT_TRUE(OpenSettings());
+    EXPECT_EQ(ReadRecord(1).value, 54);
+    EXPECT_TRUE(ReadRecord(2).isEmpty());
+    EXPECT_TRUE(ReadRecord(9).isEmpty());
+    EXPECT_TRUE(ReadRecord(0).isEmpty());
+    for (std::uint16_t tag : {1, 4, 65535}) {
+        WriteRecord(1, TaggedValue{});
+        std::vector<unsigned char> t{static_cast<unsigned char>(tag & 0xff),
+                                     static_cast<unsigned char>(tag >> 8), 9, 9};
+        CloseSettings();
+        {
+            std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
+            f.write(reinterpret_cast<const char*>(t.data()), 4);
+        }
+        OpenSettings();
+        EXPECT_TRUE(ReadRecord(1).isEmpty()) << tag;
+    }
+}
+
+TEST_F(SettingsFileTest, unwritableFolder_readsEmptyAndSkipsWrites) {
+    SetSettingsFolder((dir_ / "missing" / "folder").string() + "/");
+    EXPECT_FALSE(OpenSettings());
+    EXPECT_FALSE(SettingsOpen());
+    EXPECT_TRUE(ReadRecord(1).isEmpty());
+    WriteRecord(1, TaggedValue::Int16(60));  // nothing happens
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST_F(SettingsFileTest, openClosesThePreviousHandle) {
+    ASSERT_TRUE(OpenSettings());
+    WriteRecord(1, TaggedValue::Int16(61));
+    ASSERT_TRUE(OpenSettings());
+    EXPECT_EQ(ReadRecord(1).value, 61);
+    CloseSettings();
+    EXPECT_FALSE(SettingsOpen());
+    CloseSettings();  // closing twice is harmless
+}
