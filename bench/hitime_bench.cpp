@@ -65,11 +65,19 @@ void Run(double periodMs, int seconds, bool blocking) {
     });
 
     QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QTimer stopper;
+    stopper.setSingleShot(true);
+    stopper.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stopper, &QTimer::timeout, &loop, &QEventLoop::quit);
     std::int64_t start = HiTime::nowNs();
     hi.setEnabled(true);
     plain.start();
     if (blocking) blocker.start();
+    stopper.start(seconds * 1000);
+    loop.exec();
+    // Let the last stall drain on an idle thread, so a tick still on its way is not lost.
+    blocker.stop();
+    stopper.start(static_cast<int>(std::max(100.0, 2 * periodMs)));
     loop.exec();
     std::int64_t end = HiTime::nowNs();
     hi.setEnabled(false);
