@@ -53,8 +53,18 @@ struct StartOptions {
     QString appFolder;  // empty: the folder of the executable
 };
 
+// The metronome's counters and voices.
+struct MetronomeState {
+    int BeatCount = 0;
+    bool MidiClick = false;
+    bool AudioClick = false;
+};
+
 struct Program {
     TimingState Timing;
+    MetronomeState Metronome;
+    double SamplePitch = 440;  // the Sample Calculator's pitch in Hz
+    double SampleRate = 44.1;  // the Sample Calculator's sample rate in kHz
     DisplayPrefs Prefs;
     std::int16_t TapTrim = 60;
     int StartupTicks = 0;

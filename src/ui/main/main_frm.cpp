@@ -2,21 +2,119 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "core/artwork.h"
+#include "core/cmbox.h"
+#include "core/numbers.h"
 #include "core/program.h"
 #include "core/ui_units.h"
 #include "core/window_helpers.h"
+#include "ui/main/spin_button.h"
 
 namespace tempolan {
 
 namespace {
+
 constexpr std::int32_t kGrey = 12632256;
 constexpr double kWidth = 8745;
-constexpr double kClientHeight = 4065;  // the client area under the menu bar, grid shown
+constexpr double kGridTop = 2025;
+constexpr double kStatusHeight = 300;
+constexpr double kStatusTopInitial = 3765;
+constexpr double kStatusTopGridShown = 3780;
+
 const char* const kCreditLine = " Tempolan Pro 6.0  -  tempo, delay and timing for musicians.";
+const char* const kCalculatorTip =
+    " You can use [Ctrl] + [C] to copy and [Ctrl] + [V] to paste numbers between Tempolan Pro "
+    "and Calculator or other programs.";
+
+// The usual desktop calculators, in the order they are looked for on the PATH.
+const char* const kCalculators[] = {"gnome-calculator", "kcalc",    "qalculate-gtk", "qalculate",
+                                    "galculator",       "mate-calc", "xcalc"};
+
+QFont Font(const char* family, double points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect,
+                  const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(rect);
+    l->setFont(font);
+    l->setAlignment(align);
+    SetCaption(l, caption);
+    return l;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, QRect rect, QFrame::Shadow shadow) {
+    auto* p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setGeometry(rect);
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(shadow);
+    return p;
+}
+
+// A transparent area that only catches the mouse for a status tip; it lies under the
+// controls it surrounds.
+QWidget* MakeTipArea(QWidget* parent, const char* name, QRect rect) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(rect);
+    w->lower();
+    return w;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, QRect rect,
+                   const QFont& font, Qt::Alignment align) {
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    box->setFont(font);
+    box->setAlignment(align);
+    box->setFrame(false);
+    return box;
+}
+
+QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow, QRect rect,
+                       const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setArrowType(arrow);
+    b->setGeometry(rect);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
 }  // namespace
+
+void SetCaption(QLabel* label, const QString& caption) {
+    label->setProperty("caption", caption);
+    int amp = caption.indexOf('&');
+    if (amp < 0 || amp + 1 >= caption.size()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QString(caption).remove('&'));
+        return;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(caption.left(amp).toHtmlEscaped() + "<u>" +
+                   caption.mid(amp + 1, 1).toHtmlEscaped() + "</u>" +
+                   caption.mid(amp + 2).toHtmlEscaped());
+}
+
+void ShowTip(const QString& text) {
+    if (!ProgramStarted() || App().Ended) return;
+    App().forms.mainFrm()->setStatusText(text);
+}
 
 MainFrm::MainFrm() {
     setObjectName(kName);
@@ -26,29 +124,19 @@ MainFrm::MainFrm() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-
-    central_ = new QWidget(this);
-    central_->setObjectName("MainArea");
-    setCentralWidget(central_);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, FromColourValue(kGrey));
     setPalette(pal);
     setAutoFillBackground(true);
 
-    statusPanel_ = new QWidget(central_);
-    statusPanel_->setObjectName("StatusPanel");
-    statusPanel_->setGeometry(TwRect(0, 3765, kWidth, 300));
-    statusMsgPanel_ = new QLabel(kCreditLine, statusPanel_);
-    statusMsgPanel_->setObjectName("StatusMsgPanel");
-    statusMsgPanel_->setGeometry(TwRect(0, 0, 7665, 300));
-    statusMsgPanel_->setFrameShape(QFrame::Panel);
-    statusMsgPanel_->setFrameShadow(QFrame::Sunken);
-
-    exitBtn_ = new QPushButton("E&XIT", statusPanel_);
-    exitBtn_->setObjectName("ExitBtn");
-    exitBtn_->setToolTip("quit Tempolan Pro");
-    exitBtn_->setGeometry(TwRect(7680, 0, 1050, 300));
-    connect(exitBtn_, &QPushButton::clicked, this, &MainFrm::ExitBtn_Click);
+    area_ = new QWidget(this);
+    area_->setObjectName("MainArea");
+    setCentralWidget(area_);
+    grid_ = InitialGrid();
+    buildUpperPanel(area_);
+    buildGrid(area_);
+    buildStatusLine(area_);
+    buildMenus();
 
     regT_ = new HiTime(1000, this);
     regT_->setObjectName("RegT");
@@ -59,25 +147,283 @@ MainFrm::MainFrm() {
     hiTime1_->setEnabled(true);
 }
 
+void MainFrm::buildUpperPanel(QWidget* area) {
+    const QFont caption = Font("Arial", 6.75, true);
+    auto* panel = MakePanel(area, "SSPanel1", TwRect(0, 0, kWidth, kGridTop), QFrame::Raised);
+    MakeTipArea(panel, "Image6", TwRect(0, 0, kWidth, 60));
+
+    // Tempo.
+    MakeLabel(panel, "Label2(0)", "TEMPO", TwRect(120, 90, 1200, 210), caption);
+    auto* pic1 = MakePanel(panel, "Picture1", TwRect(120, 300, 2400, 660), QFrame::Sunken);
+    pic1->setToolTip("bpm");
+    tempoTxt_ = MakeBox(pic1, "TempoTxt", "120.00", TwRect(60, 90, 2280, 480),
+                        Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    MakeTipArea(panel, "Image8", TwRect(2520, 240, 360, 780));
+    auto* spin3 = new SpinButton("SpinButton3", 50, panel);
+    spin3->setGeometry(TwRect(2580, 300, 255, 660));
+    connect(spin3, &SpinButton::spinUp, this, &MainFrm::SpinButton3_SpinUp);
+    connect(spin3, &SpinButton::spinDown, this, &MainFrm::SpinButton3_SpinDown);
+
+    // Time signature.
+    MakeLabel(panel, "Label4", "TIME SIG.", TwRect(3060, 90, 1500, 210), caption);
+    MakeTipArea(panel, "Image2", TwRect(3000, 240, 1860, 780));
+    auto* pic2 = MakePanel(panel, "Picture2", TwRect(3060, 300, 1440, 660), QFrame::Sunken);
+    const QFont tsFont = Font("Arial", 14.25, true);
+    tstTxt_ = MakeBox(pic2, "TSTtxt", "4", TwRect(60, 90, 540, 480), tsFont, Qt::AlignCenter);
+    tstTxt_->setToolTip("beats per bar");
+    auto* slash = new QLabel("/", pic2);
+    slash->setObjectName("TSSlash");
+    slash->setGeometry(TwRect(600, 90, 240, 480));
+    slash->setFont(tsFont);
+    slash->setAlignment(Qt::AlignCenter);
+    tsbTxt_ = MakeBox(pic2, "TSBtxt", "4", TwRect(840, 90, 540, 480), tsFont, Qt::AlignCenter);
+    tsbTxt_->setToolTip("beat value");
+    auto* spin1 = new SpinButton("SpinButton1", 250, panel);
+    spin1->setGeometry(TwRect(4530, 300, 255, 330));
+    auto* spin2 = new SpinButton("SpinButton2", 250, panel);
+    spin2->setGeometry(TwRect(4530, 630, 255, 330));
+    connect(spin1, &SpinButton::spinUp, this, &MainFrm::SpinButton1_SpinUp);
+    connect(spin1, &SpinButton::spinDown, this, &MainFrm::SpinButton1_SpinDown);
+    connect(spin2, &SpinButton::spinUp, this, &MainFrm::SpinButton2_SpinUp);
+    connect(spin2, &SpinButton::spinDown, this, &MainFrm::SpinButton2_SpinDown);
+
+    // Quantize.
+    MakeLabel(panel, "Label5(2)", "QUANTIZATION", TwRect(5010, 90, 2000, 210), caption);
+    MakeTipArea(panel, "Image3", TwRect(4950, 240, 3700, 780));
+    auto* pic3 = MakePanel(panel, "Picture3", TwRect(5010, 300, 3600, 660), QFrame::Sunken);
+    quantFracCombo_ = new QComboBox(pic3);
+    quantFracCombo_->setObjectName("QuantFracCombo");
+    quantFracCombo_->setGeometry(TwRect(60, 60, 1800, 540));
+    quantFracCombo_->setFont(Font("Arial", 14.25, true));
+    quantFracCombo_->setToolTip("sub quantize");
+    comboQType_ = new QComboBox(pic3);
+    comboQType_->setObjectName("ComboQType");
+    comboQType_->setGeometry(TwRect(1920, 120, 1620, 420));
+    comboQType_->setFont(Font("Arial", 9.75, true));
+    comboQType_->setToolTip("note type");
+
+    // Delay time.
+    MakeLabel(panel, "Label5(1)", "DELAY  TIME", TwRect(120, 1080, 1800, 210), caption);
+    delTimeTxt_ = MakeBox(panel, "DelTimeTxt", "500", TwRect(120, 1290, 3480, 660),
+                          Font("Arial", 26.25, true), Qt::AlignRight | Qt::AlignVCenter);
+    MakeLabel(panel, "Label6", "ms", TwRect(3630, 1560, 420, 330), Font("Arial", 12, true));
+
+    // Nudge bar.
+    auto* nudge = MakePanel(panel, "NudgeBay", TwRect(4110, 1080, 2160, 870), QFrame::Sunken);
+    nudge->setMouseTracking(true);
+    MakeLabel(nudge, "Label2(3)", "NUDGE BAR", TwRect(60, 30, 2040, 210), caption,
+              Qt::AlignCenter);
+    MakeLabel(nudge, "Label2(2)", "BPM", TwRect(60, 300, 600, 240), caption);
+    MakeLabel(nudge, "Label2(1)", "DELAY", TwRect(60, 570, 600, 240), caption);
+    auto* tempoDn = MakeArrow(nudge, "TempoDn", Qt::DownArrow, TwRect(720, 270, 630, 270), "lower tempo");
+    auto* tempoUp = MakeArrow(nudge, "TempoUp", Qt::UpArrow, TwRect(1410, 270, 630, 270), "higher tempo");
+    auto* delayDn = MakeArrow(nudge, "DelayDn", Qt::DownArrow, TwRect(720, 555, 630, 270), "shorter delay");
+    auto* delayUp = MakeArrow(nudge, "DelayUp", Qt::UpArrow, TwRect(1410, 555, 630, 270), "longer delay");
+    connect(tempoUp, &QToolButton::clicked, this, &MainFrm::TempoUp_Click);
+    connect(tempoDn, &QToolButton::clicked, this, &MainFrm::TempoDn_Click);
+    connect(delayUp, &QToolButton::clicked, this, &MainFrm::DelayUp_Click);
+    connect(delayDn, &QToolButton::clicked, this, &MainFrm::DelayDn_Click);
+
+    // Metronome.
+    auto* metro = MakePanel(panel, "SSPanel3", TwRect(6360, 1080, 2250, 870), QFrame::Raised);
+    MakeLabel(metro, "Label3", "CLICK", TwRect(60, 30, 900, 210), caption);
+    auto* pad = MakePanel(metro, "SSPanel8", TwRect(60, 270, 1200, 540), QFrame::Sunken);
+    auto* up = new QLabel(pad);
+    up->setObjectName("MetBtnUp");
+    up->setGeometry(TwRect(60, 45, 660, 450));
+    up->setToolTip("metronome on");
+    up->setFrameShape(QFrame::Panel);
+    up->setFrameShadow(QFrame::Raised);
+    auto* dn = new QLabel(pad);
+    dn->setObjectName("MetBtnDn");
+    dn->setGeometry(TwRect(60, 45, 660, 450));
+    dn->setToolTip("metronome off");
+    dn->setFrameShape(QFrame::Panel);
+    dn->setFrameShadow(QFrame::Sunken);
+    dn->hide();
+    auto* led = new QFrame(pad);
+    led->setObjectName("LedPanel");
+    led->setGeometry(TwRect(840, 180, 240, 180));
+    led->setFrameShape(QFrame::Panel);
+    led->setFrameShadow(QFrame::Sunken);
+    metCheck_ = new QCheckBox("QTZ", metro);
+    metCheck_->setObjectName("MetCheck");
+    metCheck_->setGeometry(TwRect(1350, 360, 840, 300));
+    metCheck_->setFont(caption);
+    metCheck_->setToolTip("apply sub quantize");
+    connect(metCheck_, &QCheckBox::clicked, this, &MainFrm::MetCheck_Click);
+
+    connect(tempoTxt_, &QLineEdit::textChanged, this, &MainFrm::TempoTxt_Change);
+    connect(delTimeTxt_, &QLineEdit::textChanged, this, &MainFrm::DelTimeTxt_Change);
+    connect(tstTxt_, &QLineEdit::textChanged, this, &MainFrm::TSTtxt_Change);
+    connect(tsbTxt_, &QLineEdit::textChanged, this, &MainFrm::TSBtxt_Change);
+    for (QObject* o : {static_cast<QObject*>(tempoTxt_), static_cast<QObject*>(delTimeTxt_),
+                       static_cast<QObject*>(tsbTxt_)})
+        o->installEventFilter(this);
+}
+
+void MainFrm::buildGrid(QWidget* area) {
+    grid1_ = new QFrame(area);
+    grid1_->setObjectName("Grid1");
+    grid1_->setGeometry(TwRect(0, kGridTop, kWidth, 1770));
+    grid1_->setFrameShape(QFrame::Panel);
+    grid1_->setFrameShadow(QFrame::Raised);
+    static constexpr double kLabelX[13] = {210,  4710, 1230, 2220, 3210, 4200, 5220,
+                                           6210, 7200, 8190, 5700, 6720, 7710};
+    const QFont small = Font("Arial", 8.25, false);
+    for (int i = 0; i < 13; ++i) {
+        label1_[i] = MakeLabel(grid1_, QString("Label1(%1)").arg(i), "",
+                               TwRect(kLabelX[i], 90, 495, 300), small, Qt::AlignCenter);
+    }
+    applyGridLabels();
+    const QFont tiny = Font("Arial", 6.75, false);
+    MakeLabel(grid1_, "Label8", "S", TwRect(90, 405, 200, 240), tiny);
+    MakeLabel(grid1_, "zerolabel(0)", "0.00", TwRect(0, 1170, 420, 240), tiny,
+              Qt::AlignRight | Qt::AlignVCenter);
+    graphDTlbl_ = MakeLabel(grid1_, "graphDTlbl", "0.50", TwRect(0, 900, 420, 240), tiny,
+                            Qt::AlignRight | Qt::AlignVCenter);
+    graphDT2lbl_ = MakeLabel(grid1_, "GraphDT2lbl", "1.00", TwRect(0, 630, 420, 240), tiny,
+                             Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void MainFrm::buildStatusLine(QWidget* area) {
+    statusPanel_ = new QWidget(area);
+    statusPanel_->setObjectName("StatusPanel");
+    statusPanel_->setGeometry(TwRect(0, kStatusTopInitial, kWidth, kStatusHeight));
+    statusMsgPanel_ = new QLabel(kCreditLine, statusPanel_);
+    statusMsgPanel_->setObjectName("StatusMsgPanel");
+    statusMsgPanel_->setGeometry(TwRect(0, 0, 7665, kStatusHeight));
+    statusMsgPanel_->setFrameShape(QFrame::Panel);
+    statusMsgPanel_->setFrameShadow(QFrame::Sunken);
+    statusMsgPanel_->setFont(Font("Arial", 7.5, false));
+    statusMsgPanel_->setTextFormat(Qt::PlainText);
+
+    auto* exitBtn = new QPushButton("E&XIT", statusPanel_);
+    exitBtn->setObjectName("ExitBtn");
+    exitBtn->setToolTip("quit Tempolan Pro");
+    exitBtn->setGeometry(TwRect(7680, 0, 1050, kStatusHeight));
+    connect(exitBtn, &QPushButton::clicked, this, &MainFrm::ExitBtn_Click);
+}
+
+QAction* MainFrm::addEntry(QMenu* menu, const char* name, const QString& caption,
+                           const QKeySequence& key, void (MainFrm::*handler)()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (handler) connect(a, &QAction::triggered, this, handler);
+    return a;
+}
+
+void MainFrm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MenuBar");
+    QMenu* options = bar->addMenu("&Options");
+    options->setObjectName("OptionsMnu");
+    addEntry(options, "ResetTempoMnu", "&Reset to 120bpm", Qt::Key_F12, &MainFrm::ResetTempo_Click);
+    QMenu* ts = options->addMenu("Reset &Time Signature");
+    ts->setObjectName("ResetTSMnu");
+    connect(addEntry(ts, "Reset34Mnu", "Re&set to 3/4", Qt::Key_F3, nullptr), &QAction::triggered,
+            this, [this] { ResetTimeSignature("3"); });
+    connect(addEntry(ts, "Reset44Mnu", "R&eset to 4/4", Qt::Key_F4, nullptr), &QAction::triggered,
+            this, [this] { ResetTimeSignature("4"); });
+    options->addSeparator();
+    addEntry(options, "DisplayPrefsMnu", "&Display Preferences", QKeySequence("Ctrl+D"), nullptr);
+    showGridMnu_ = addEntry(options, "ShowGridMnu", "Show &Grid", QKeySequence("Ctrl+G"),
+                            &MainFrm::ShowGrid_Click);
+    showGridMnu_->setCheckable(true);
+    showGridMnu_->setChecked(true);
+    options->addSeparator();
+    addEntry(options, "MetroMnu", "Clic&k On", QKeySequence("Ctrl+K"), nullptr);
+    addEntry(options, "MidClikMnu", "MIDI Cl&ick", QKeySequence("Ctrl+I"), nullptr);
+    addEntry(options, "AudiOutMnu", "Audi&o Click", QKeySequence("Ctrl+O"), nullptr);
+    options->addSeparator();
+    connect(addEntry(options, "PrintingMnu", "&Printing", QKeySequence("Ctrl+P"), nullptr),
+            &QAction::triggered, this, [this] { PrintRequested = true; });
+    addEntry(options, "MidiSetupMnu", "&MIDI Setup", QKeySequence("Ctrl+M"), nullptr);
+    options->addSeparator();
+    connect(addEntry(options, "ExitMnu", "E&xit", QKeySequence("Ctrl+X"), nullptr),
+            &QAction::triggered, this, [] { ConfirmExit(false); });
+
+    QMenu* acc = bar->addMenu("&Accessories");
+    acc->setObjectName("AccessoriesMnu");
+    addEntry(acc, "ChordCueMnu", "Chord C&ue", QKeySequence("Ctrl+Q"), nullptr);
+    addEntry(acc, "SampleCalcMnu", "&Sample Calculator", QKeySequence("Ctrl+S"), nullptr);
+    addEntry(acc, "GuitarMnu", "Virtual G&uitar", QKeySequence("Ctrl+U"), nullptr);
+    addEntry(acc, "TapTempoMnu", "&Tap Tempo", QKeySequence("Ctrl+T"), nullptr);
+    connect(addEntry(acc, "SongLengthMnu", "Song &Length", QKeySequence("Ctrl+L"), nullptr),
+            &QAction::triggered, this, [this] { SongLengthRequested = true; });
+    connect(addEntry(acc, "BarsPMMnu", "&Bars Per Min", QKeySequence("Ctrl+B"), nullptr),
+            &QAction::triggered, this, [this] { BarsPMRequested = true; });
+    connect(addEntry(acc, "StopwatchMnu", "Stop&watch", QKeySequence("Ctrl+W"), nullptr),
+            &QAction::triggered, this, [this] { StopwatchRequested = true; });
+    acc->addSeparator();
+    calculatorMnu_ = addEntry(acc, "CalculatorMnu", "MS C&alculator", QKeySequence("Ctrl+A"),
+                              &MainFrm::Calculator_Click);
+
+    QMenu* help = bar->addMenu("&Help");
+    help->setObjectName("HelpMnu");
+    connect(addEntry(help, "UsingMnu", "&Using Tempolan Pro", Qt::Key_F1, nullptr),
+            &QAction::triggered, this, [this] { HelpRequested = true; });
+    connect(addEntry(help, "AboutMnu", "&About Tempolan Pro", Qt::Key_F2, nullptr),
+            &QAction::triggered, this, [this] {
+                tempoTxt_->setFocus();
+                ShowAbout();
+            });
+    for (QAction* a : bar->findChildren<QAction*>()) addAction(a);
+}
+
 void MainFrm::load() {
     BusyCursor busy;
-    central_->setFixedSize(Tw(kWidth), Tw(kClientHeight));
-    setFixedSize(sizeHint());
+    fitHeight();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         double left = ToTwips(screen->size().width()) / 2 - ToTwips(width()) / 2 + 50;
         move(Tw(left), Tw(50));
     }
+    Program& app = App();
     ApplyColours(this);
-    if (App().Prefs.GridLineScheme == 0)
+    if (app.Prefs.GridLineScheme == 0)
         LineColSetBlack();
     else
         LineColSetRed();
-    setStatusLineVisible(App().Prefs.TipsOn != 0);
+    setStatusLineVisible(app.Prefs.TipsOn != 0);
+
+    TimingState& t = app.Timing;
+    t.BeatsPerBar = 4;
+    t.BeatValue = 4;
+    t.Tempo = 120;
+    t.BarsPerMinute = 30;
+    t.DelayMs = 500;
+    t.QuantBase = 0.25;
+    t.QuantFactor = 0.25;
+    t.GridStart = 450;
+    t.SoundLength = 580;
+    app.SamplePitch = 440;
+
+    for (const char* text : kNoteTypeTexts) comboQType_->addItem(text);
+    for (const char* text : kQuantTexts) quantFracCombo_->addItem(text);
+    comboQType_->setCurrentIndex(-1);
+    quantFracCombo_->setCurrentIndex(-1);
+    connect(quantFracCombo_, &QComboBox::currentIndexChanged, this, &MainFrm::QuantizeProcessing);
+    connect(comboQType_, &QComboBox::currentIndexChanged, this, &MainFrm::QuantizeProcessing);
+    // "Beat" while no note type is selected (the delay passes through 125 ms), then "Normal".
+    quantFracCombo_->setCurrentIndex(3);
+    comboQType_->setCurrentIndex(0);
+
+    setStatusLineVisible(app.Prefs.TipsOn != 0);
+}
+
+void MainFrm::fitHeight() {
+    double statusTop = gridShown_ ? (statusPanel_->y() == Tw(kStatusTopInitial) ? kStatusTopInitial
+                                                                                 : kStatusTopGridShown)
+                                  : kGridTop;
+    area_->setFixedSize(Tw(kWidth), Tw(statusTop + kStatusHeight));
+    setFixedSize(Tw(kWidth), menuBar()->sizeHint().height() + area_->height());
 }
 
 ColourTargets MainFrm::colourTargets() const {
     ColourTargets t;
-    t.back = {"TempoTxt", "TSTtxt",        "TSBtxt",     "Picture1",  "Picture2",
+    t.back = {"TempoTxt", "TSTtxt",         "TSBtxt",     "Picture1",   "Picture2",
               "Picture3", "QuantFracCombo", "ComboQType", "DelTimeTxt", "Shape1"};
     t.text = {"TempoTxt", "TSTtxt", "TSBtxt",         "Picture1",   "Picture2",
               "Picture3", "Label6", "QuantFracCombo", "ComboQType", "DelTimeTxt"};
@@ -89,6 +435,212 @@ ColourTargets MainFrm::colourTargets() const {
     return t;
 }
 
+// ---- Tempo and delay -------------------------------------------------------------------
+
+void MainFrm::TempoTxt_Change() {
+    TimingState& t = App().Timing;
+    TempoCheck check = CheckTempoText(S(tempoTxt_->text()));
+    switch (check.verdict) {
+        case TempoVerdict::Ignore: return;
+        case TempoVerdict::ResetError:
+            t.DelayEditing = false;
+            ShowMessage(msg::kTempoError);
+            tempoTxt_->setText(kTempoErrorReset);
+            return;
+        case TempoVerdict::ResetLow:
+            t.DelayEditing = false;
+            ShowMessage(msg::kTempoLow);
+            tempoTxt_->setText(kTempoLowReset);
+            return;
+        case TempoVerdict::ResetHigh:
+            t.DelayEditing = false;
+            ShowMessage(msg::kTempoHigh);
+            tempoTxt_->setText(kTempoHighReset);
+            return;
+        case TempoVerdict::Accept: break;
+    }
+    tempoTxt_->setText(Q(Format00(check.value)));
+    t.Tempo = NumericValue(S(tempoTxt_->text()));
+    PushTempo(static_cast<int>(t.Tempo));
+    t.BarsPerMinute = BarsPerMinuteFromTempo(t);
+    PushBarsPerMinute(Q(Format00(t.BarsPerMinute)));
+    t.DelayMs = DelayFromTempo(t);
+    delTimeTxt_->setText(Q(FormatGeneral(t.DelayMs)));
+    CalcLength();
+    regT_->setInterval(MetronomePeriod(t, metCheck_->isChecked()));
+}
+
+void MainFrm::DelTimeTxt_Change() {
+    TimingState& t = App().Timing;
+    if (CheckDelayText(S(delTimeTxt_->text())) == DelayVerdict::NotNumeric)
+        delTimeTxt_->setText(Q(FormatGeneral(t.DelayMs)));
+    const std::string text = S(delTimeTxt_->text());
+    if (CheckDelayText(text) == DelayVerdict::OutOfRange) {
+        ShowMessage(msg::kDelayRange);
+        t.DelayEditing = true;
+        delTimeTxt_->setText(kDelayReset);
+        return;
+    }
+    if (t.DelayEditing) {
+        // The tempo follows as a whole number, and the delay box then shows that tempo's
+        // delay. When the tempo text already holds that number, setting it runs nothing, so
+        // the tempo processing is run here to put the delay box back in step.
+        const QString tempo = Q(Format00(TempoFromDelay(t, LeadingValue(text))));
+        if (tempoTxt_->text() == tempo)
+            TempoTxt_Change();
+        else
+            tempoTxt_->setText(tempo);
+    }
+    auto [first, second] = SecondsLabels(t);
+    SetCaption(graphDTlbl_, Q(first));
+    SetCaption(graphDT2lbl_, Q(second));
+    auto [prefix, unit] = QuantizeCaption(t, S(quantUnit_));
+    quantPrefix_ = Q(prefix);
+    quantUnit_ = Q(unit);
+    PushSampleCaptions(quantPrefix_, quantUnit_, Q(SamplesPerDelay(t, App().SampleRate)));
+}
+
+void MainFrm::SpinButton3_SpinUp() {
+    App().Timing.DelayEditing = false;
+    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) + 1)));
+}
+
+void MainFrm::SpinButton3_SpinDown() {
+    App().Timing.DelayEditing = false;
+    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) - 1)));
+}
+
+void MainFrm::TempoUp_Click() {
+    App().Timing.DelayEditing = false;
+    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) + 0.1)));
+}
+
+void MainFrm::TempoDn_Click() {
+    App().Timing.DelayEditing = false;
+    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) - 0.1)));
+}
+
+void MainFrm::DelayUp_Click() {
+    App().Timing.DelayEditing = true;
+    delTimeTxt_->setText(Q(FormatGeneral(NumericValue(S(delTimeTxt_->text())) + 10)));
+}
+
+void MainFrm::DelayDn_Click() {
+    App().Timing.DelayEditing = true;
+    delTimeTxt_->setText(Q(FormatGeneral(NumericValue(S(delTimeTxt_->text())) - 10)));
+}
+
+void MainFrm::MetCheck_Click() { TempoTxt_Change(); }
+
+void MainFrm::ResetTempo_Click() { tempoTxt_->setText("120.00"); }
+
+void MainFrm::ResetTimeSignature(const char* top) {
+    tstTxt_->setText(top);
+    tsbTxt_->setText("4");
+}
+
+// ---- Time signature and quantize -------------------------------------------------------
+
+void MainFrm::TSTtxt_Change() {
+    TimingState& t = App().Timing;
+    if (!IsNumeric(S(tstTxt_->text()))) {
+        ShowMessage(msg::kBadTimeSignature);
+        tstTxt_->setText(kTimeSignatureReset);
+    }
+    if (NumericValue(S(tstTxt_->text())) < 1) tstTxt_->setText("1");
+    if (NumericValue(S(tstTxt_->text())) > 17) tstTxt_->setText("17");
+    t.BeatsPerBar = ClampBeatsPerBar(NumericValue(S(tstTxt_->text())));
+    tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar)));
+    GridLayout(grid_, t.BeatsPerBar);
+    applyGridLabels();
+    QuantizeProcessing();
+    App().Metronome.BeatCount = t.BeatsPerBar - 1;
+    PushTimeSignatureTop(t.BeatsPerBar);
+}
+
+void MainFrm::TSBtxt_Change() {
+    TimingState& t = App().Timing;
+    if (!IsNumeric(S(tsbTxt_->text()))) {
+        ShowMessage(msg::kBadTimeSignature);
+        tsbTxt_->setText(kTimeSignatureReset);
+    }
+    t.BeatValue = NormaliseBeatValue(RoundHalfEven(NumericValue(S(tsbTxt_->text()))));
+    QuantizeProcessing();
+    tsbTxt_->setText(Q(FormatWhole(t.BeatValue)));
+    PushTimeSignatureBottom(t.BeatValue);
+    QuantizeProcessing();
+}
+
+void MainFrm::TSBtxt_KeyUp() {
+    if (IsNumeric(S(tsbTxt_->text())) && NumericValue(S(tsbTxt_->text())) == 3)
+        tsbTxt_->setText("4");
+}
+
+void MainFrm::SpinButton1_SpinDown() {
+    TimingState& t = App().Timing;
+    t.DelayEditing = false;
+    if (t.BeatsPerBar > 1) tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar - 1)));
+}
+
+void MainFrm::SpinButton1_SpinUp() {
+    TimingState& t = App().Timing;
+    t.DelayEditing = false;
+    if (t.BeatsPerBar <= 30) tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar + 1)));
+}
+
+void MainFrm::SpinButton2_SpinDown() {
+    TimingState& t = App().Timing;
+    t.DelayEditing = false;
+    tsbTxt_->setText(t.BeatValue == 4 ? QString("2") : Q(FormatWhole(t.BeatValue - 1)));
+}
+
+void MainFrm::SpinButton2_SpinUp() {
+    TimingState& t = App().Timing;
+    t.DelayEditing = false;
+    tsbTxt_->setText(t.BeatValue == 2 ? QString("4") : Q(FormatWhole(t.BeatValue + 1)));
+}
+
+void MainFrm::QuantizeProcessing() {
+    TimingState& t = App().Timing;
+    t.DelayEditing = false;
+    t.QuantSelection = QuantEntryFromText(S(quantFracCombo_->currentText()));
+    t.NoteSelection = NoteTypeFromText(S(comboQType_->currentText()));
+    if (t.QuantSelection) t.QuantBase = QuantBaseFor(*t.QuantSelection, t.BeatsPerBar);
+    if (t.NoteSelection) t.QuantFactor = QuantFactorFor(*t.NoteSelection, t.QuantBase);
+    TempoTxt_Change();
+    PlaceEchoBlocks();
+}
+
+// ---- Echo grid -------------------------------------------------------------------------
+
+void MainFrm::applyGridLabels() {
+    for (int i = 0; i < 13; ++i) {
+        SetCaption(label1_[i], Q(grid_.caption[static_cast<std::size_t>(i)]));
+        label1_[i]->setVisible(grid_.visible[static_cast<std::size_t>(i)]);
+    }
+}
+
+void MainFrm::PlaceEchoBlocks() {
+    // The blocks themselves are drawn by the echo grid.
+}
+
+void MainFrm::LineColSetBlack() { App().Prefs.GridLineScheme = 0; }
+void MainFrm::LineColSetRed() { App().Prefs.GridLineScheme = kDarkRedLines; }
+
+void MainFrm::ShowGrid_Click() {
+    gridShown_ = !gridShown_;
+    grid1_->setVisible(gridShown_);
+    statusPanel_->move(0, Tw(gridShown_ ? kStatusTopGridShown : kGridTop));
+    showGridMnu_->setChecked(gridShown_);
+    fitHeight();
+}
+
+// ---- Status line, calculator, closing --------------------------------------------------
+
+QString MainFrm::statusText() const { return statusMsgPanel_->text(); }
+void MainFrm::setStatusText(const QString& text) { statusMsgPanel_->setText(text); }
+void MainFrm::setStatusLineVisible(bool visible) { statusMsgPanel_->setVisible(visible); }
+
 void MainFrm::HiTime1_Timer() {
     int ticks = ++App().StartupTicks;
     if (ticks == 10) setStatusText("");
@@ -97,12 +649,34 @@ void MainFrm::HiTime1_Timer() {
 
 void MainFrm::ExitBtn_Click() { ConfirmExit(false); }
 
-QString MainFrm::statusText() const { return statusMsgPanel_->text(); }
-void MainFrm::setStatusText(const QString& text) { statusMsgPanel_->setText(text); }
-void MainFrm::setStatusLineVisible(bool visible) { statusMsgPanel_->setVisible(visible); }
+void MainFrm::Calculator_Click() {
+    for (const char* name : kCalculators) {
+        QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) {
+            ShowTip(kCalculatorTip);
+            return;
+        }
+    }
+    ShowMessage("Microsoft Calculator Not Found.", IconKind::Info, "Tempolan Pro");
+    calculatorMnu_->setVisible(false);
+}
 
-void MainFrm::LineColSetBlack() { App().Prefs.GridLineScheme = 0; }
-void MainFrm::LineColSetRed() { App().Prefs.GridLineScheme = kDarkRedLines; }
+void MainFrm::PushTempo(int) {}
+void MainFrm::PushBarsPerMinute(const QString&) {}
+void MainFrm::PushTimeSignatureTop(int) {}
+void MainFrm::PushTimeSignatureBottom(int) {}
+void MainFrm::PushSampleCaptions(const QString&, const QString&, const QString&) {}
+void MainFrm::CalcLength() {}
+
+bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A click chooses which box drives the other.
+        if (watched == tempoTxt_) App().Timing.DelayEditing = false;
+        if (watched == delTimeTxt_) App().Timing.DelayEditing = true;
+    }
+    if (watched == tsbTxt_ && event->type() == QEvent::KeyRelease) TSBtxt_KeyUp();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainFrm::closeEvent(QCloseEvent* event) {
     if (App().Ended) {

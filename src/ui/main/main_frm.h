@@ -1,16 +1,36 @@
-// MainFrm: the calculator window the user works in. It owns the program's TimingState, the
-// metronome timer RegT and the status-clearing timer HiTime1, and refuses every request to
-// close it, asking the exit question instead.
+// MainFrm: the calculator window the user works in.
+//
+// The text boxes are the source of truth for tempo, delay and time signature. Setting a box to
+// a different text runs its change processing at once, nested (QLineEdit::textChanged and
+// QComboBox::currentIndexChanged behave so), and the flows below rely on that to settle:
+//   TempoTxt change -> range check -> "0.00" -> Tempo -> bars per minute -> DelayMs ->
+//     DelTimeTxt (delay processing: when the delay drives, the whole-number tempo goes back
+//     into TempoTxt) -> song length -> metronome period
+//   time signature or quantize change -> TimingState -> the tempo processing again -> blocks
+// What the window pushes to the accessory windows goes through the Push* hooks. The window
+// owns the metronome timer RegT and the status-clearing timer HiTime1, and refuses every
+// request to close it, asking the exit question instead.
 #pragma once
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <map>
 
 #include "core/hitime.h"
 #include "prefs/display_colours.h"
+#include "ui/main/grid_layout.h"
 
 namespace tempolan {
+
+class SpinButton;
 
 class MainFrm : public QMainWindow, public ColouredWindow {
     Q_OBJECT
@@ -30,29 +50,101 @@ public:
 
     HiTime* regT() const { return regT_; }
     HiTime* hiTime1() const { return hiTime1_; }
+    const GridLabels& grid() const { return grid_; }
 
+    // Event handlers.
+    void TempoTxt_Change();
+    void DelTimeTxt_Change();
+    void TSTtxt_Change();
+    void TSBtxt_Change();
+    void TSBtxt_KeyUp();
+    void QuantizeProcessing();
+    void SpinButton3_SpinUp();
+    void SpinButton3_SpinDown();
+    void SpinButton1_SpinUp();
+    void SpinButton1_SpinDown();
+    void SpinButton2_SpinUp();
+    void SpinButton2_SpinDown();
+    void TempoUp_Click();
+    void TempoDn_Click();
+    void DelayUp_Click();
+    void DelayDn_Click();
+    void MetCheck_Click();
     void HiTime1_Timer();
     void ExitBtn_Click();
+    void ResetTempo_Click();
+    void ResetTimeSignature(const char* top);
+    void Calculator_Click();
+    void ShowGrid_Click();
+
+    // The echo grid.
+    void PlaceEchoBlocks();
+    void LineColSetBlack();
+    void LineColSetRed();
+    bool gridShown() const { return gridShown_; }
 
     // The status line.
     QString statusText() const;
     void setStatusText(const QString& text);
     void setStatusLineVisible(bool visible);
 
-    // Grid line colours: black, or dark red.
-    void LineColSetBlack();
-    void LineColSetRed();
+    // What the window pushes to the accessory windows; each does nothing while its window
+    // is not part of the program.
+    void PushTempo(int wholeTempo);              // Chord Cue's tempo caption
+    void PushBarsPerMinute(const QString& text);  // the Bars per Minute display
+    void PushTimeSignatureTop(int beatsPerBar);   // Chord Cue's numerator caption
+    void PushTimeSignatureBottom(int beatValue);  // Chord Cue's denominator caption
+    void PushSampleCaptions(const QString& prefix, const QString& unit, const QString& samples);
+    void CalcLength();                            // the Song Length window recalculates
+
+    // The captions of the Sample Calculator's quantize labels, kept until that window exists.
+    QString quantizePrefix() const { return quantPrefix_; }
+    QString quantizeUnit() const { return quantUnit_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* central_;
-    QWidget* statusPanel_;
-    QLabel* statusMsgPanel_;
-    QPushButton* exitBtn_;
-    HiTime* regT_;
-    HiTime* hiTime1_;
+    void buildUpperPanel(QWidget* area);
+    void buildGrid(QWidget* area);
+    void buildStatusLine(QWidget* area);
+    void buildMenus();
+    void applyGridLabels();
+    void fitHeight();
+    QAction* addEntry(QMenu* menu, const char* name, const QString& caption,
+                      const QKeySequence& key, void (MainFrm::*handler)());
+
+    QWidget* area_ = nullptr;
+    QLineEdit* tempoTxt_ = nullptr;
+    QLineEdit* delTimeTxt_ = nullptr;
+    QLineEdit* tstTxt_ = nullptr;
+    QLineEdit* tsbTxt_ = nullptr;
+    QComboBox* quantFracCombo_ = nullptr;
+    QComboBox* comboQType_ = nullptr;
+    QCheckBox* metCheck_ = nullptr;
+    QFrame* grid1_ = nullptr;
+    QLabel* label1_[13] = {};
+    QLabel* graphDTlbl_ = nullptr;
+    QLabel* graphDT2lbl_ = nullptr;
+    QWidget* statusPanel_ = nullptr;
+    QLabel* statusMsgPanel_ = nullptr;
+    QAction* showGridMnu_ = nullptr;
+    QAction* calculatorMnu_ = nullptr;
+    HiTime* regT_ = nullptr;
+    HiTime* hiTime1_ = nullptr;
+    GridLabels grid_;
+    bool gridShown_ = true;
+    QString quantPrefix_;
+    QString quantUnit_;
+    std::map<QObject*, std::map<int, QString>> tips_;  // control -> event type -> tip
 };
+
+// Writes the main window's status line (whether or not the line is shown).
+void ShowTip(const QString& text);
+
+// Sets a label's caption: "&" underlines the next character and is not shown. The caption
+// as written is kept in the label's "caption" property.
+void SetCaption(QLabel* label, const QString& caption);
 
 }  // namespace tempolan

@@ -1,0 +1,444 @@
+// The main window's tempo, delay, time signature and quantize flows, driven through its
+// controls as a user would.
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "core/cmbox.h"
+#include "core/ui_units.h"
+#include "ui/main/main_frm.h"
+#include "ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+QLineEdit* Box(const char* name) { return Control<QLineEdit>("MainFrm", name); }
+QComboBox* List(const char* name) { return Control<QComboBox>("MainFrm", name); }
+QString Text(const char* name) { return Box(name)->text(); }
+MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
+
+// Replaces the whole text in one edit, as a paste does.
+void Paste(const char* name, const QString& text) {
+    QLineEdit* box = Box(name);
+    QGuiApplication::clipboard()->setText(text);
+    box->selectAll();
+    box->paste();
+}
+
+// Selects the text and types over it, one key at a time.
+void TypeOver(const char* name, const QString& keys) {
+    QLineEdit* box = Box(name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, keys);
+}
+
+void Choose(const char* list, const QString& item) {
+    QComboBox* combo = List(list);
+    combo->setCurrentIndex(combo->findText(item));
+}
+
+void ClickIn(const char* name) { QTest::mouseClick(Box(name), Qt::LeftButton); }
+
+void Press(const char* name) {
+    QTest::mouseClick(Control<QToolButton>("MainFrm", name), Qt::LeftButton);
+}
+
+void Spin(const char* spin, const char* part) {
+    QWidget* s = Control<QWidget>("MainFrm", spin);
+    QTest::mouseClick(s->findChild<QToolButton*>(part), Qt::LeftButton);
+}
+
+QString BoxText() {
+    auto* l = Control<QLabel>("CMBox", "Message");
+    return l && Window("CMBox")->isVisible() ? l->text() : QString();
+}
+QString BoxTitle() { return Window("CMBox") ? Window("CMBox")->windowTitle() : QString(); }
+void CloseBox() {
+    if (QWidget* box = Window("CMBox")) box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString Caption(int i) {
+    return Control<QLabel>("MainFrm", qPrintable(QString("Label1(%1)").arg(i)))
+        ->property("caption")
+        .toString();
+}
+
+QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramRun> run_;
+
+private slots:
+    void init() {
+        run_ = std::make_unique<ProgramRun>();
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+    }
+    void cleanup() { run_.reset(); }
+
+    void startUp_showsTheDefaultState() {
+        QCOMPARE(Main()->windowTitle(), QString("Tempolan Pro 6.0"));
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("500"));
+        QCOMPARE(Text("TSTtxt"), QString("4"));
+        QCOMPARE(Text("TSBtxt"), QString("4"));
+        QCOMPARE(List("QuantFracCombo")->currentText(), QString("Beat"));
+        QCOMPARE(List("ComboQType")->currentText(), QString("Normal"));
+        QCOMPARE(List("QuantFracCombo")->count(), 8);
+        QCOMPARE(List("QuantFracCombo")->itemText(4), QString(" x2"));
+        const TimingState& t = App().Timing;
+        QCOMPARE(t.QuantFactor, 1.0);
+        QCOMPARE(t.BarsPerMinute, 30.0);
+        QCOMPARE(Control<QLabel>("MainFrm", "graphDTlbl")->text(), QString("0.50"));
+        QCOMPARE(Control<QLabel>("MainFrm", "GraphDT2lbl")->text(), QString("1.00"));
+        QCOMPARE(Main()->regT()->interval(), 500.0);
+        QCOMPARE(Caption(5), QString("+&1"));
+        QCOMPARE(Control<QLabel>("MainFrm", "Label1(5)")->text(), QString("+<u>1</u>"));
+        QVERIFY(!Control<QLabel>("MainFrm", "Label1(1)")->isVisibleTo(Main()));
+        QVERIFY(!Window("CMBox"));
+    }
+
+    void tempo_pasteAndRangeRules_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tempo");
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("125 pasted") << "125" << "125.00" << "480" << "";
+        QTest::newRow("700") << "700" << "700.00" << "85.7142857142857" << "";
+        QTest::newRow("10000") << "10000" << "600.00" << "100" << "Tempo Range - High";
+        QTest::newRow("0.5") << "0.5" << "6.00" << "10000" << "Tempo Range - Low";
+        QTest::newRow("-5") << "-5" << "6.00" << "10000" << "Tempo Range - Low";
+        QTest::newRow("empty") << "" << "120.00" << "500" << "Tempo Range Error";
+        QTest::newRow("12a") << "12a" << "12a" << "500" << "";
+        QTest::newRow("99999a") << "99999a" << "600.00" << "100" << "Tempo Range - High";
+        QTest::newRow("400 digits") << QString(400, '9') << "600.00" << "100" << "Tempo Range - High";
+        QTest::newRow("1e309") << "1e309" << "600.00" << "100" << "Tempo Range - High";
+    }
+    void tempo_pasteAndRangeRules() {
+        QFETCH(QString, typed);
+        QFETCH(QString, tempo);
+        QFETCH(QString, delay);
+        QFETCH(QString, title);
+        Paste("TempoTxt", "77");  // something other than the typed text
+        Paste("TempoTxt", typed);
+        QCOMPARE(Text("TempoTxt"), tempo);
+        QCOMPARE(Text("DelTimeTxt"), typed == "12a" ? QString("779.220779220779") : delay);
+        QCOMPARE(BoxTitle(), title);
+        if (!title.isEmpty()) QCOMPARE(Window("CMBox")->isVisible(), true);
+    }
+
+    void tempo_typingOneDigitFormatsAtOnce() {
+        TypeOver("TempoTxt", "1");
+        QCOMPARE(Text("TempoTxt"), QString("1.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("60000"));
+    }
+
+    void emptyTempo_showsTheErrorMessage() {
+        TypeOver("TempoTxt", "");
+        Box("TempoTxt")->clear();
+        QCOMPARE(BoxText(), QString("Tempo Range Error, Reset to 120 bpm!"));
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+    }
+
+    void delayDriving_333_givesWholeTempo180() {
+        ClickIn("DelTimeTxt");
+        QVERIFY(App().Timing.DelayEditing);
+        Paste("DelTimeTxt", "333");
+        QCOMPARE(Text("TempoTxt"), QString("180.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("333.333333333333"));
+        // F12 while the delay drives still ends on a whole-number tempo.
+        Entry("ResetTempoMnu")->trigger();
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("500"));
+        ClickIn("TempoTxt");
+        QVERIFY(!App().Timing.DelayEditing);
+    }
+
+    void delayDriving_typed3_resetsTempoTo600() {
+        ClickIn("DelTimeTxt");
+        TypeOver("DelTimeTxt", "3");
+        QCOMPARE(Text("TempoTxt"), QString("600.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("100"));
+        QCOMPARE(BoxText(), QString("Tempo out of range, Reset to 600 bpm!"));
+        QCOMPARE(BoxTitle(), QString("Tempo Range - High"));
+        QVERIFY(Control<QPushButton>("CMBox", "CanclBtn")->isHidden());
+    }
+
+    void delayNotDriving_typedDelayIsLeftAlone() {
+        ClickIn("TempoTxt");
+        Box("DelTimeTxt")->setText("750");
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("750"));
+        Box("DelTimeTxt")->setText("abc");
+        QCOMPARE(Text("DelTimeTxt"), QString("500"));
+    }
+
+    void nudgeBar() {
+        Press("DelayUp");
+        QCOMPARE(Text("DelTimeTxt"), QString("508.474576271186"));
+        QCOMPARE(Text("TempoTxt"), QString("118.00"));
+        Press("TempoUp");
+        QCOMPARE(Text("TempoTxt"), QString("118.10"));
+        QVERIFY(!App().Timing.DelayEditing);
+        Press("TempoDn");
+        Press("TempoDn");
+        QCOMPARE(Text("TempoTxt"), QString("117.90"));
+        Paste("TempoTxt", "30");
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+        Press("DelayUp");
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+        QCOMPARE(Text("TempoTxt"), QString("30.00"));
+    }
+
+    void delayDn_belowOne_resetsTo2000AndDerivesTheTempo() {
+        Paste("TempoTxt", "1500");
+        Choose("QuantFracCombo", "x1/8");
+        QCOMPARE(Text("DelTimeTxt"), QString("5"));
+        Press("DelayDn");
+        QCOMPARE(BoxText(), QString("Delay time out of range, reset to 2000 ms."));
+        QCOMPARE(BoxTitle(), QString("Delay Time Error"));
+        QCOMPARE(Text("TempoTxt"), QString("4.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("1875"));
+    }
+
+    void twoMessagesInOneFlow_showOnlyTheSecond() {
+        Paste("TSTtxt", "17");
+        Choose("QuantFracCombo", "2 Bar");
+        Paste("TempoTxt", "0");  // 6 bpm would need a delay of 340000 ms
+        QCOMPARE(BoxText(), QString("Delay time out of range, reset to 2000 ms."));
+        QCOMPARE(BoxTitle(), QString("Delay Time Error"));
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+        QCOMPARE(Text("TempoTxt"), QString("1020.00"));
+    }
+
+    void tempoSpinButton() {
+        Spin("SpinButton3", "up");
+        QCOMPARE(Text("TempoTxt"), QString("121.00"));
+        Spin("SpinButton3", "down");
+        Spin("SpinButton3", "down");
+        QCOMPARE(Text("TempoTxt"), QString("119.00"));
+    }
+
+    void numerator_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beats");
+        QTest::newRow("0") << "0" << "1" << 1;
+        QTest::newRow("99") << "99" << "17" << 17;
+        QTest::newRow("4.5") << "4.5" << "4" << 4;
+        QTest::newRow("5.5") << "5.5" << "6" << 6;
+        QTest::newRow("-3") << "-3" << "1" << 1;
+        QTest::newRow("1e309") << "1e309" << "17" << 17;
+    }
+    void numerator() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, beats);
+        Paste("TSTtxt", "3");
+        Paste("TSTtxt", typed);
+        QCOMPARE(Text("TSTtxt"), shown);
+        QCOMPARE(App().Timing.BeatsPerBar, beats);
+        QCOMPARE(App().Metronome.BeatCount, beats - 1);
+        QVERIFY(!Window("CMBox"));
+    }
+
+    void numerator_gridLabels() {
+        Paste("TSTtxt", "0");
+        for (int i = 2; i <= 9; ++i) QCOMPARE(Caption(i), QString("+&%1").arg(i - 1));
+        Paste("TSTtxt", "99");
+        QCOMPARE(Caption(9), QString("17"));
+        for (int i = 4; i <= 32; i += 4) QCOMPARE(Main()->grid().lineWidth[i], 1);
+        QCOMPARE(Main()->grid().lineWidth[18], 1);
+    }
+
+    void timeSignatureText_notANumber() {
+        Paste("TSTtxt", "x");
+        QCOMPARE(BoxText(), QString("An invalid time signature was entered."));
+        QCOMPARE(BoxTitle(), QString("Tempolan Pro"));
+        QCOMPARE(Text("TSTtxt"), QString("4"));
+        CloseBox();
+        Box("TSBtxt")->clear();
+        QCOMPARE(BoxText(), QString("An invalid time signature was entered."));
+        QCOMPARE(Text("TSBtxt"), QString("4"));
+    }
+
+    void denominator_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        for (auto [in, out] : {std::pair{"6", "8"}, {"7", "4"}, {"12", "16"}, {"15", "8"},
+                               {"0", "1"}, {"2.5", "2"}, {"99999999999", "16"}}) {
+            QTest::newRow(in) << in << out;
+        }
+    }
+    void denominator() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Paste("TSBtxt", typed);
+        QCOMPARE(Text("TSBtxt"), shown);
+        QCOMPARE(QString::number(App().Timing.BeatValue), shown);
+    }
+
+    void denominator_typed3_holdsUntilTheKeyIsReleased() {
+        QLineEdit* box = Box("TSBtxt");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyPress(box, Qt::Key_3, Qt::NoModifier);
+        QCOMPARE(box->text(), QString("3"));
+        QCOMPARE(App().Timing.BeatValue, 3);
+        QTest::keyRelease(box, Qt::Key_3, Qt::NoModifier);
+        QCOMPARE(box->text(), QString("4"));
+        QCOMPARE(Text("DelTimeTxt"), QString("500"));
+    }
+
+    void denominatorSpin_stepsThroughPowersOfTwo() {
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            Spin("SpinButton2", "down");
+            seen << Text("TSBtxt");
+        }
+        for (int i = 0; i < 5; ++i) {
+            Spin("SpinButton2", "up");
+            seen << Text("TSBtxt");
+        }
+        QCOMPARE(seen.join(","), QString("2,1,1,1,2,4,8,16,16"));
+        Spin("SpinButton1", "up");
+        QCOMPARE(Text("TSTtxt"), QString("5"));
+        Spin("SpinButton1", "down");
+        Spin("SpinButton1", "down");
+        QCOMPARE(Text("TSTtxt"), QString("3"));
+    }
+
+    void nineEight_labelsTheGridInTwoBeatColumns() {
+        Paste("TSTtxt", "9");
+        Paste("TSBtxt", "8");
+        QCOMPARE(Caption(1), QString("+&1"));
+        QVERIFY(Control<QLabel>("MainFrm", "Label1(1)")->isVisibleTo(Main()));
+        QCOMPARE(Caption(10), QString("3"));
+        QCOMPARE(Caption(11), QString("5"));
+        QCOMPARE(Caption(12), QString("7"));
+        QCOMPARE(Caption(2), QString("3"));
+        QCOMPARE(Main()->grid().lineWidth[18], 4);
+        QCOMPARE(Text("DelTimeTxt"), QString("250"));
+    }
+
+    void f3WithBar_gives1500_f4SecondSettingRunsNothing() {
+        Choose("QuantFracCombo", " Bar");
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+        QTest::keyClick(Main(), Qt::Key_F3);
+        QCOMPARE(Text("TSTtxt"), QString("3"));
+        QCOMPARE(App().Timing.QuantBase, 3.0);
+        QCOMPARE(Text("DelTimeTxt"), QString("1500"));
+        QCOMPARE(Caption(4), QString("+&1"));
+        QSignalSpy bottom(Box("TSBtxt"), &QLineEdit::textChanged);
+        QTest::keyClick(Main(), Qt::Key_F4);
+        QCOMPARE(Text("TSTtxt"), QString("4"));
+        QCOMPARE(bottom.count(), 0);
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+    }
+
+    void quantizeAndQtz_setTheMetronomePeriod() {
+        Choose("QuantFracCombo", "x1/2");
+        Choose("ComboQType", "Dotted");
+        QCOMPARE(Text("DelTimeTxt"), QString("375"));
+        QCOMPARE(Main()->regT()->interval(), 500.0);
+        QTest::mouseClick(Control<QCheckBox>("MainFrm", "MetCheck"), Qt::LeftButton);
+        QCOMPARE(Main()->regT()->interval(), 375.0);
+        Choose("ComboQType", "Triplet");
+        QCOMPARE(Text("DelTimeTxt"), QString("166.666666666667"));
+        QCOMPARE(Main()->quantizePrefix(), QString("Triplet"));
+        QCOMPARE(Main()->quantizeUnit(), QString("1/8 Beat"));
+    }
+
+    void menus_haveTheirCaptionsAndShortcuts() {
+        struct Row {
+            const char* name;
+            const char* caption;
+            const char* key;
+        } rows[] = {
+            {"ResetTempoMnu", "&Reset to 120bpm", "F12"}, {"Reset34Mnu", "Re&set to 3/4", "F3"},
+            {"Reset44Mnu", "R&eset to 4/4", "F4"},  {"DisplayPrefsMnu", "&Display Preferences", "Ctrl+D"},
+            {"ShowGridMnu", "Show &Grid", "Ctrl+G"}, {"MetroMnu", "Clic&k On", "Ctrl+K"},
+            {"MidClikMnu", "MIDI Cl&ick", "Ctrl+I"}, {"AudiOutMnu", "Audi&o Click", "Ctrl+O"},
+            {"PrintingMnu", "&Printing", "Ctrl+P"},  {"MidiSetupMnu", "&MIDI Setup", "Ctrl+M"},
+            {"ExitMnu", "E&xit", "Ctrl+X"},          {"ChordCueMnu", "Chord C&ue", "Ctrl+Q"},
+            {"SampleCalcMnu", "&Sample Calculator", "Ctrl+S"}, {"GuitarMnu", "Virtual G&uitar", "Ctrl+U"},
+            {"TapTempoMnu", "&Tap Tempo", "Ctrl+T"}, {"SongLengthMnu", "Song &Length", "Ctrl+L"},
+            {"BarsPMMnu", "&Bars Per Min", "Ctrl+B"}, {"StopwatchMnu", "Stop&watch", "Ctrl+W"},
+            {"CalculatorMnu", "MS C&alculator", "Ctrl+A"}, {"UsingMnu", "&Using Tempolan Pro", "F1"},
+            {"AboutMnu", "&About Tempolan Pro", "F2"},
+        };
+        for (const Row& r : rows) {
+            QAction* a = Entry(r.name);
+            QVERIFY2(a, r.name);
+            QCOMPARE(a->text(), QString(r.caption));
+            QCOMPARE(a->shortcut().toString(), QString(r.key));
+            QVERIFY(a->isVisible() && a->isEnabled());
+        }
+        QMenu* options = Main()->findChild<QMenu*>("OptionsMnu");
+        QStringList order;
+        for (QAction* a : options->actions()) order << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(order.join("|"), QString("&Reset to 120bpm|Reset &Time Signature|-|&Display "
+                                          "Preferences|Show &Grid|-|Clic&k On|MIDI Cl&ick|Audi&o "
+                                          "Click|-|&Printing|&MIDI Setup|-|E&xit"));
+        Entry("SongLengthMnu")->trigger();
+        Entry("BarsPMMnu")->trigger();
+        Entry("StopwatchMnu")->trigger();
+        Entry("UsingMnu")->trigger();
+        Entry("PrintingMnu")->trigger();
+        QVERIFY(Main()->SongLengthRequested && Main()->BarsPMRequested &&
+                Main()->StopwatchRequested && Main()->HelpRequested && Main()->PrintRequested);
+    }
+
+    void showGrid_hidesAndShowsTheGrid() {
+        QTest::keyClick(Main(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(!Control<QWidget>("MainFrm", "Grid1")->isVisibleTo(Main()));
+        QCOMPARE(Control<QWidget>("MainFrm", "StatusPanel")->y(), Tw(2025));
+        QVERIFY(!Entry("ShowGridMnu")->isChecked());
+        QTest::keyClick(Main(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(Control<QWidget>("MainFrm", "Grid1")->isVisibleTo(Main()));
+        QCOMPARE(Control<QWidget>("MainFrm", "StatusPanel")->y(), Tw(3780));
+        QVERIFY(Entry("ShowGridMnu")->isChecked());
+    }
+
+    void calculator_notFound_hidesTheEntry() {
+        QTemporaryDir empty;
+        QByteArray path = qgetenv("PATH");
+        qputenv("PATH", empty.path().toUtf8());
+        Entry("CalculatorMnu")->trigger();
+        qputenv("PATH", path);
+        QCOMPARE(BoxText(), QString("Microsoft Calculator Not Found."));
+        QCOMPARE(BoxTitle(), QString("Tempolan Pro"));
+        QVERIFY(!Entry("CalculatorMnu")->isVisible());
+    }
+
+    void calculator_found_showsTheTip() {
+        QTemporaryDir bin;
+        QFile calc(bin.filePath("xcalc"));
+        QVERIFY(calc.open(QIODevice::WriteOnly));
+        calc.write("#!/bin/sh\nexit 0\n");
+        calc.close();
+        calc.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        Entry("CalculatorMnu")->trigger();
+        qputenv("PATH", path);
+        QVERIFY(Main()->statusText().startsWith(" You can use [Ctrl] + [C] to copy"));
+        QVERIFY(Entry("CalculatorMnu")->isVisible());
+        QVERIFY(!Window("CMBox"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
