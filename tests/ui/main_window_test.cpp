@@ -412,6 +412,36 @@ private slots:
         QVERIFY(Entry("ShowGridMnu")->isChecked());
     }
 
+    void statusTips_followTheMouseAndTheFocus() {
+        auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+        QVERIFY(status->isHidden());  // tips are off on a first run
+        QTest::mouseMove(Box("TempoTxt"));
+        QCOMPARE(Main()->statusText(), QString(" Tempo display shows 1/4 beats per minute."));
+        QTest::mouseMove(Control<QWidget>("MainFrm", "Label3"));
+        QCOMPARE(Main()->statusText(),
+                 QString(" The metronome provides a convenient audible check on the tempo and "
+                         "quantize settings."));
+        // The panel around a button replaces the button's tip.
+        auto* up = Control<QToolButton>("MainFrm", "TempoUp");
+        QTest::mouseMove(up);
+        QCOMPARE(Main()->statusText(), QString(" Increments tempo by 1/10 bpm."));
+        QTest::mousePress(up, Qt::LeftButton);
+        QCOMPARE(Main()->statusText(),
+                 QString(" Tip: You can use the cursor keys to select these buttons."));
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QWidget* nudge = Control<QWidget>("MainFrm", "NudgeBay");
+        QTest::mouseMove(nudge, QPoint(3, nudge->height() - 3));
+        QCOMPARE(Main()->statusText(),
+                 QString(" Nudge bar allows rapid fine adjustments to tempo and delay."));
+        QWidget* panel = Control<QWidget>("MainFrm", "SSPanel1");
+        QTest::mouseMove(panel, QPoint(panel->width() - 3, panel->height() - 3));
+        QCOMPARE(Main()->statusText(), QString());
+        List("ComboQType")->setFocus();
+        QCOMPARE(Main()->statusText(), QString(" Choose extended quantization options."));
+        ShowTip("hello");
+        QCOMPARE(status->text(), QString("hello"));
+    }
+
     void calculator_notFound_hidesTheEntry() {
         QTemporaryDir empty;
         QByteArray path = qgetenv("PATH");

@@ -85,6 +85,24 @@ private slots:
         }
     }
 
+    void savedColours_arePaintedOnTheMainWindow() {
+        QByteArray file;
+        PutRecord(file, 3, 3, 64);        // dark red displays
+        PutRecord(file, 4, 3, 14737632);  // light grey captions
+        PutRecord(file, 5, 3, 255);       // red digits
+        ProgramRun run(&file);
+        for (const char* name : {"TempoTxt", "DelTimeTxt", "TSTtxt", "TSBtxt", "QuantFracCombo"}) {
+            QWidget* w = Control<QWidget>("MainFrm", name);
+            QCOMPARE(w->palette().color(QPalette::Base), QColor(64, 0, 0));
+            QCOMPARE(w->palette().color(QPalette::Text), QColor(255, 0, 0));
+        }
+        for (const char* name : {"Label2(0)", "Label4", "Label5(2)", "Label1(3)", "MetCheck"})
+            QCOMPARE(TextColourOf(Control<QWidget>("MainFrm", name)), QColor(224, 224, 224));
+        // Caption colour leaves the displays alone, and the displays leave captions alone.
+        QCOMPARE(TextColourOf(Control<QWidget>("MainFrm", "Label6")), QColor(255, 0, 0));
+        QVERIFY(TextColourOf(Control<QWidget>("MainFrm", "TSSlash")) != QColor(224, 224, 224));
+    }
+
     void tipsAndGridLines_followTheirRecords() {
         QByteArray file;
         PutRecord(file, 6, 2, 1);

@@ -36,6 +36,52 @@ const char* const kCalculatorTip =
 const char* const kCalculators[] = {"gnome-calculator", "kcalc",    "qalculate-gtk", "qalculate",
                                     "galculator",       "mate-calc", "xcalc"};
 
+// Status tips: the control, the event that shows the tip, and the tip.
+struct TipRow {
+    const char* control;
+    QEvent::Type event;
+    const char* text;
+};
+constexpr QEvent::Type kMove = QEvent::MouseMove;
+constexpr QEvent::Type kFocus = QEvent::FocusIn;
+constexpr QEvent::Type kDown = QEvent::MouseButtonPress;
+const TipRow kTips[] = {
+    {"TempoTxt", kMove, " Tempo display shows 1/4 beats per minute."},
+    {"Image8", kMove, " Up/down buttons adjust tempo in 1 bpm steps. Use nudge bar or keyboard to make very fine or very large adjustments."},
+    {"TSTtxt", kMove, "Time signature display"},
+    {"Image2", kMove, " You can set the time signature using the up/down buttons."},
+    {"Image3", kMove, " Select quantize. Beat fractions and multiples are relative to the time signature note value e.g. 1/4 of a 4/4 beat is 1/16 beat."},
+    {"ComboQType", kFocus, " Choose extended quantization options."},
+    {"NudgeBay", kMove, " Nudge bar allows rapid fine adjustments to tempo and delay."},
+    {"TempoUp", kMove, " Increments tempo by 1/10 bpm."},
+    {"TempoUp", kDown, " Tip: You can use the cursor keys to select these buttons."},
+    {"TempoDn", kMove, " Decrements tempo by 1/10 bpm."},
+    {"TempoDn", kDown, " Tip: The space-bar let's you step through the numbers too."},
+    {"DelayUp", kMove, " Increments delay time by 1/100 second."},
+    {"DelayUp", kDown, " Tip: You can use the [Enter] key to make bigger adjustments."},
+    {"DelayDn", kMove, " Decrements delay time by 1/100 second."},
+    {"DelayDn", kDown, " Tip: There are other ways to change the settings."},
+    {"DelTimeTxt", kMove, " Delay time display shows delay in milliseconds. Click to alter via keyboard, or use the nudge bar."},
+    {"SSPanel3", kMove, " You can use [Ctrl]+[K] to switch the metronome on or off. [Ctrl]+[O] toggles audio output / internal click."},
+    {"SSPanel8", kMove, " Use the button to switch the metronome on or off. With basic time signature, the light flashes once per bar."},
+    {"Label3", kMove, " The metronome provides a convenient audible check on the tempo and quantize settings."},
+    {"MetCheck", kMove, " Check the QTZ box to add sub quantize settings to the click, otherwise it uses the basic time signature."},
+    {"Grid1", kMove, " The grid's horizontal axis shows musical time bars, beats and sub-beats. The vertical axis shows real time in seconds."},
+    {"Orig", kMove, " This block illustrates the original sound. You can click and drag this to another position along the grid."},
+    {"echo", kMove, " This block illustrates the echo which occurs at the delay time shown."},
+    {"fbecho", kMove, " This block illustrates the first repeat echo of the first echo if it is fed back through the same delay."},
+    {"Image1", kMove, " These scroll bars allow adjustment of the size and position of sounds on the grid."},
+    {"StartScroll", kFocus, " Use this scrollbar to move sounds back and forth along the grid."},
+    {"NoteScroll(1)", kFocus, " Use this scrollbar to adjust the length of the sound as it appears on the grid."},
+    {"SSCommand1", kMove, " If you are not using the grid, you can hide it by clicking the Hide &Grid button. You can press [Ctrl]+[G] to get it back."},
+    {"SSCommand1", kFocus, " You can use 'menu shortcuts' [Tab] or [Shift]+[Tab] to select individual controls from the keyboard."},
+    {"Image4", kDown, ""},
+    {"SSPanel1", kMove, ""},
+    {"Image6", kMove, kCreditLine},
+    {"StatusMsgPanel", kMove, " This area displays help tips. Position the mouse pointer over items on the screen to find out more about them."},
+    {"ExitBtn", kMove, " The E&XIT button allows you to close the program down."},
+};
+
 QFont Font(const char* family, double points, bool bold) {
     QFont f(family);
     f.setPointSizeF(points);
@@ -137,6 +183,8 @@ MainFrm::MainFrm() {
     buildGrid(area_);
     buildStatusLine(area_);
     buildMenus();
+
+    installTips();
 
     regT_ = new HiTime(1000, this);
     regT_->setObjectName("RegT");
@@ -276,6 +324,7 @@ void MainFrm::buildGrid(QWidget* area) {
                                TwRect(kLabelX[i], 90, 495, 300), small, Qt::AlignCenter);
     }
     applyGridLabels();
+    MakeTipArea(grid1_, "Image4", TwRect(0, 0, kWidth, 75));
     const QFont tiny = Font("Arial", 6.75, false);
     MakeLabel(grid1_, "Label8", "S", TwRect(90, 405, 200, 240), tiny);
     MakeLabel(grid1_, "zerolabel(0)", "0.00", TwRect(0, 1170, 420, 240), tiny,
@@ -668,7 +717,35 @@ void MainFrm::PushTimeSignatureBottom(int) {}
 void MainFrm::PushSampleCaptions(const QString&, const QString&, const QString&) {}
 void MainFrm::CalcLength() {}
 
+void MainFrm::installTips() {
+    for (const TipRow& row : kTips) {
+        QWidget* control = findChild<QWidget*>(row.control);
+        if (!control) continue;
+        tips_[control][row.event] = QString::fromUtf8(row.text);
+        if (row.event == kMove) control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+}
+
+QObject* MainFrm::tipHolderAt(const QPoint& globalPos) const {
+    // A mouse move that a control leaves unhandled travels on to the panel around it; the
+    // tip shown is that of the innermost control under the pointer.
+    for (QWidget* w = area_->childAt(area_->mapFromGlobal(globalPos)); w; w = w->parentWidget()) {
+        auto it = tips_.find(w);
+        if (it != tips_.end() && it->second.count(kMove)) return w;
+    }
+    return nullptr;
+}
+
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
+    auto tip = tips_.find(watched);
+    if (tip != tips_.end()) {
+        auto text = tip->second.find(event->type());
+        if (text != tip->second.end() &&
+            (event->type() != kMove ||
+             watched == tipHolderAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())))
+            ShowTip(text->second);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         // A click chooses which box drives the other.
         if (watched == tempoTxt_) App().Timing.DelayEditing = false;

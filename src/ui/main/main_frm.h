@@ -112,6 +112,8 @@ private:
     void buildMenus();
     void applyGridLabels();
     void fitHeight();
+    void installTips();
+    QObject* tipHolderAt(const QPoint& globalPos) const;
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption,
                       const QKeySequence& key, void (MainFrm::*handler)());
 
@@ -138,6 +140,7 @@ private:
     QString quantPrefix_;
     QString quantUnit_;
     std::map<QObject*, std::map<int, QString>> tips_;  // control -> event type -> tip
+
 };
 
 // Writes the main window's status line (whether or not the line is shown).
