@@ -549,35 +549,17 @@ void MainFrm::DelTimeTxt_Change() {
     PushSampleCaptions(quantPrefix_, quantUnit_, Q(SamplesPerDelay(t, App().SampleRate)));
 }
 
-void MainFrm::SpinButton3_SpinUp() {
-    App().Timing.DelayEditing = false;
-    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) + 1)));
+void MainFrm::step(QLineEdit* box, bool delayDrives, double by) {
+    App().Timing.DelayEditing = delayDrives;
+    box->setText(Q(FormatGeneral(LeadingValue(S(box->text())) + by)));
 }
 
-void MainFrm::SpinButton3_SpinDown() {
-    App().Timing.DelayEditing = false;
-    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) - 1)));
-}
-
-void MainFrm::TempoUp_Click() {
-    App().Timing.DelayEditing = false;
-    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) + 0.1)));
-}
-
-void MainFrm::TempoDn_Click() {
-    App().Timing.DelayEditing = false;
-    tempoTxt_->setText(Q(FormatGeneral(NumericValue(S(tempoTxt_->text())) - 0.1)));
-}
-
-void MainFrm::DelayUp_Click() {
-    App().Timing.DelayEditing = true;
-    delTimeTxt_->setText(Q(FormatGeneral(NumericValue(S(delTimeTxt_->text())) + 10)));
-}
-
-void MainFrm::DelayDn_Click() {
-    App().Timing.DelayEditing = true;
-    delTimeTxt_->setText(Q(FormatGeneral(NumericValue(S(delTimeTxt_->text())) - 10)));
-}
+void MainFrm::SpinButton3_SpinUp() { step(tempoTxt_, false, 1); }
+void MainFrm::SpinButton3_SpinDown() { step(tempoTxt_, false, -1); }
+void MainFrm::TempoUp_Click() { step(tempoTxt_, false, 0.1); }
+void MainFrm::TempoDn_Click() { step(tempoTxt_, false, -0.1); }
+void MainFrm::DelayUp_Click() { step(delTimeTxt_, true, 10); }
+void MainFrm::DelayDn_Click() { step(delTimeTxt_, true, -10); }
 
 void MainFrm::MetCheck_Click() { TempoTxt_Change(); }
 

@@ -113,6 +113,8 @@ private:
     void applyGridLabels();
     void fitHeight();
     void installTips();
+    // Sets the box to its value plus by; delayDrives says which box drives the other.
+    void step(QLineEdit* box, bool delayDrives, double by);
     QObject* tipHolderAt(const QPoint& globalPos) const;
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption,
                       const QKeySequence& key, void (MainFrm::*handler)());
