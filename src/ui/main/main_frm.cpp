@@ -24,7 +24,6 @@ constexpr std::int32_t kGrey = 12632256;
 constexpr double kWidth = 8745;
 constexpr double kGridTop = 2025;
 constexpr double kStatusHeight = 300;
-constexpr double kStatusTopInitial = 3765;
 constexpr double kStatusTopGridShown = 3780;
 
 const char* const kCreditLine = " Tempolan Pro 6.0  -  tempo, delay and timing for musicians.";
@@ -338,7 +337,7 @@ void MainFrm::buildGrid(QWidget* area) {
 void MainFrm::buildStatusLine(QWidget* area) {
     statusPanel_ = new QWidget(area);
     statusPanel_->setObjectName("StatusPanel");
-    statusPanel_->setGeometry(TwRect(0, kStatusTopInitial, kWidth, kStatusHeight));
+    statusPanel_->setGeometry(TwRect(0, statusTop_, kWidth, kStatusHeight));
     statusMsgPanel_ = new QLabel(kCreditLine, statusPanel_);
     statusMsgPanel_->setObjectName("StatusMsgPanel");
     statusMsgPanel_->setGeometry(TwRect(0, 0, 7665, kStatusHeight));
@@ -463,10 +462,7 @@ void MainFrm::load() {
 }
 
 void MainFrm::fitHeight() {
-    double statusTop = gridShown_ ? (statusPanel_->y() == Tw(kStatusTopInitial) ? kStatusTopInitial
-                                                                                 : kStatusTopGridShown)
-                                  : kGridTop;
-    area_->setFixedSize(Tw(kWidth), Tw(statusTop + kStatusHeight));
+    area_->setFixedSize(Tw(kWidth), Tw(statusTop_ + kStatusHeight));
     setFixedSize(Tw(kWidth), menuBar()->sizeHint().height() + area_->height());
 }
 
@@ -661,7 +657,8 @@ void MainFrm::LineColSetRed() { App().Prefs.GridLineScheme = kDarkRedLines; }
 void MainFrm::ShowGrid_Click() {
     gridShown_ = !gridShown_;
     grid1_->setVisible(gridShown_);
-    statusPanel_->move(0, Tw(gridShown_ ? kStatusTopGridShown : kGridTop));
+    statusTop_ = gridShown_ ? kStatusTopGridShown : kGridTop;
+    statusPanel_->move(0, Tw(statusTop_));
     showGridMnu_->setChecked(gridShown_);
     fitHeight();
 }

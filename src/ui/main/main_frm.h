@@ -139,6 +139,7 @@ private:
     HiTime* hiTime1_ = nullptr;
     GridLabels grid_;
     bool gridShown_ = true;
+    double statusTop_ = 3765;  // twips: where the status line stands
     QString quantPrefix_;
     QString quantUnit_;
     std::map<QObject*, std::map<int, QString>> tips_;  // control -> event type -> tip
