@@ -122,10 +122,7 @@ void SplashFrm::load() {
         ApplyTextColour();
         ApplyLabelColour();
         MainFrm* main = app.forms.mainFrm();
-        if (app.Prefs.GridLineScheme == 0)
-            main->LineColSetBlack();
-        else
-            main->LineColSetRed();
+        main->ApplyGridLineScheme();
         if (app.Prefs.TipsOn == 0) main->setStatusLineVisible(false);
     };
     applyAll();

@@ -430,10 +430,7 @@ void MainFrm::load() {
     }
     Program& app = App();
     ApplyColours(this);
-    if (app.Prefs.GridLineScheme == 0)
-        LineColSetBlack();
-    else
-        LineColSetRed();
+    ApplyGridLineScheme();
     setStatusLineVisible(app.Prefs.TipsOn != 0);
 
     TimingState& t = app.Timing;
@@ -649,6 +646,13 @@ void MainFrm::applyGridLabels() {
 
 void MainFrm::PlaceEchoBlocks() {
     // The blocks themselves are drawn by the echo grid.
+}
+
+void MainFrm::ApplyGridLineScheme() {
+    if (App().Prefs.GridLineScheme == 0)
+        LineColSetBlack();
+    else
+        LineColSetRed();
 }
 
 void MainFrm::LineColSetBlack() { App().Prefs.GridLineScheme = 0; }

@@ -81,6 +81,8 @@ public:
     void PlaceEchoBlocks();
     void LineColSetBlack();
     void LineColSetRed();
+    // Black lines for a GridLineScheme of 0, dark red for anything else.
+    void ApplyGridLineScheme();
     bool gridShown() const { return gridShown_; }
 
     // The status line.
