@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
+build/bin/bench_startup
 build/bin/bench_hitime "${1:-30}"

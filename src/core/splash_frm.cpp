@@ -1,6 +1,7 @@
 #include "core/splash_frm.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, QRect rect,
 SplashFrm::SplashFrm() {
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle("Tempolan Pro");
     setWindowIcon(ProgramIcon());
     setFixedSize(Tw(4395), Tw(3015));
@@ -107,6 +108,10 @@ SplashFrm::SplashFrm() {
 
 void SplashFrm::load() {
     BusyCursor busy;
+    // The window is on screen while it loads, so the user sees it at once.
+    CentreWindow(this);
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Program& app = App();
     SetSettingsFolder(S(app.AppFolder));
 
