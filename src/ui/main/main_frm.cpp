@@ -14,6 +14,8 @@
 #include "core/program.h"
 #include "core/ui_units.h"
 #include "core/window_helpers.h"
+#include "core/form_widgets.h"
+#include "ui/main/echo_grid.h"
 #include "ui/main/spin_button.h"
 
 namespace tempolan {
@@ -81,43 +83,6 @@ const TipRow kTips[] = {
     {"ExitBtn", kMove, " The E&XIT button allows you to close the program down."},
 };
 
-QFont Font(const char* family, double points, bool bold) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect,
-                  const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(rect);
-    l->setFont(font);
-    l->setAlignment(align);
-    SetCaption(l, caption);
-    return l;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, QRect rect, QFrame::Shadow shadow) {
-    auto* p = new QFrame(parent);
-    p->setObjectName(name);
-    p->setGeometry(rect);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(shadow);
-    return p;
-}
-
-// A transparent area that only catches the mouse for a status tip; it lies under the
-// controls it surrounds.
-QWidget* MakeTipArea(QWidget* parent, const char* name, QRect rect) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(rect);
-    w->lower();
-    return w;
-}
-
 QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, QRect rect,
                    const QFont& font, Qt::Alignment align) {
     auto* box = new QLineEdit(text, parent);
@@ -141,20 +106,6 @@ QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow, Q
 }
 
 }  // namespace
-
-void SetCaption(QLabel* label, const QString& caption) {
-    label->setProperty("caption", caption);
-    int amp = caption.indexOf('&');
-    if (amp < 0 || amp + 1 >= caption.size()) {
-        label->setTextFormat(Qt::PlainText);
-        label->setText(QString(caption).remove('&'));
-        return;
-    }
-    label->setTextFormat(Qt::RichText);
-    label->setText(caption.left(amp).toHtmlEscaped() + "<u>" +
-                   caption.mid(amp + 1, 1).toHtmlEscaped() + "</u>" +
-                   caption.mid(amp + 2).toHtmlEscaped());
-}
 
 void ShowTip(const QString& text) {
     if (!ProgramStarted() || App().Ended) return;
@@ -310,28 +261,14 @@ void MainFrm::buildUpperPanel(QWidget* area) {
 }
 
 void MainFrm::buildGrid(QWidget* area) {
-    grid1_ = new QFrame(area);
-    grid1_->setObjectName("Grid1");
-    grid1_->setGeometry(TwRect(0, kGridTop, kWidth, 1770));
-    grid1_->setFrameShape(QFrame::Panel);
-    grid1_->setFrameShadow(QFrame::Raised);
-    static constexpr double kLabelX[13] = {210,  4710, 1230, 2220, 3210, 4200, 5220,
-                                           6210, 7200, 8190, 5700, 6720, 7710};
-    const QFont small = Font("Arial", 8.25, false);
-    for (int i = 0; i < 13; ++i) {
-        label1_[i] = MakeLabel(grid1_, QString("Label1(%1)").arg(i), "",
-                               TwRect(kLabelX[i], 90, 495, 300), small, Qt::AlignCenter);
-    }
-    applyGridLabels();
-    MakeTipArea(grid1_, "Image4", TwRect(0, 0, kWidth, 75));
-    const QFont tiny = Font("Arial", 6.75, false);
-    MakeLabel(grid1_, "Label8", "S", TwRect(90, 405, 200, 240), tiny);
-    MakeLabel(grid1_, "zerolabel(0)", "0.00", TwRect(0, 1170, 420, 240), tiny,
-              Qt::AlignRight | Qt::AlignVCenter);
-    graphDTlbl_ = MakeLabel(grid1_, "graphDTlbl", "0.50", TwRect(0, 900, 420, 240), tiny,
-                            Qt::AlignRight | Qt::AlignVCenter);
-    graphDT2lbl_ = MakeLabel(grid1_, "GraphDT2lbl", "1.00", TwRect(0, 630, 420, 240), tiny,
-                             Qt::AlignRight | Qt::AlignVCenter);
+    grid1_ = new EchoGrid(area);
+    grid1_->move(0, Tw(kGridTop));
+    grid1_->setLabels(grid_);
+    connect(grid1_->startScroll(), &QScrollBar::valueChanged, this, &MainFrm::StartScroll_Change);
+    connect(grid1_, &EchoGrid::startChangeRequested, this,
+            [this] { StartScroll_Change(grid1_->startScroll()->value()); });
+    connect(grid1_->noteScroll(), &QScrollBar::valueChanged, this, &MainFrm::NoteScroll1_Change);
+    connect(grid1_->hideButton(), &QPushButton::clicked, this, &MainFrm::ShowGrid_Click);
 }
 
 void MainFrm::buildStatusLine(QWidget* area) {
@@ -441,8 +378,8 @@ void MainFrm::load() {
     t.DelayMs = 500;
     t.QuantBase = 0.25;
     t.QuantFactor = 0.25;
+    grid1_->noteScroll()->setValue(580);  // sets SoundLength and the block widths
     t.GridStart = 450;
-    t.SoundLength = 580;
     app.SamplePitch = 440;
 
     for (const char* text : kNoteTypeTexts) comboQType_->addItem(text);
@@ -534,8 +471,7 @@ void MainFrm::DelTimeTxt_Change() {
             tempoTxt_->setText(tempo);
     }
     auto [first, second] = SecondsLabels(t);
-    SetCaption(graphDTlbl_, Q(first));
-    SetCaption(graphDT2lbl_, Q(second));
+    grid1_->setSecondsLabels(Q(first), Q(second));
     auto [prefix, unit] = QuantizeCaption(t, S(quantUnit_));
     quantPrefix_ = Q(prefix);
     quantUnit_ = Q(unit);
@@ -576,7 +512,7 @@ void MainFrm::TSTtxt_Change() {
     t.BeatsPerBar = ClampBeatsPerBar(NumericValue(S(tstTxt_->text())));
     tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar)));
     GridLayout(grid_, t.BeatsPerBar);
-    applyGridLabels();
+    grid1_->setLabels(grid_);
     QuantizeProcessing();
     App().Metronome.BeatCount = t.BeatsPerBar - 1;
     PushTimeSignatureTop(t.BeatsPerBar);
@@ -637,15 +573,21 @@ void MainFrm::QuantizeProcessing() {
 
 // ---- Echo grid -------------------------------------------------------------------------
 
-void MainFrm::applyGridLabels() {
-    for (int i = 0; i < 13; ++i) {
-        SetCaption(label1_[i], Q(grid_.caption[static_cast<std::size_t>(i)]));
-        label1_[i]->setVisible(grid_.visible[static_cast<std::size_t>(i)]);
-    }
+void MainFrm::PlaceEchoBlocks() {
+    const TimingState& t = App().Timing;
+    grid1_->placeEchoBlocks(
+        tempolan::PlaceEchoBlocks(t.GridStart, t.SoundLength, t.QuantFactor, t.BeatsPerBar));
 }
 
-void MainFrm::PlaceEchoBlocks() {
-    // The blocks themselves are drawn by the echo grid.
+void MainFrm::StartScroll_Change(int value) {
+    grid1_->setOrigLeft(value);
+    App().Timing.GridStart = static_cast<std::int16_t>(value);
+    QuantizeProcessing();
+}
+
+void MainFrm::NoteScroll1_Change(int value) {
+    App().Timing.SoundLength = static_cast<std::int16_t>(value);
+    grid1_->setBlockWidths(value);
 }
 
 void MainFrm::ApplyGridLineScheme() {
@@ -655,8 +597,15 @@ void MainFrm::ApplyGridLineScheme() {
         LineColSetRed();
 }
 
-void MainFrm::LineColSetBlack() { App().Prefs.GridLineScheme = 0; }
-void MainFrm::LineColSetRed() { App().Prefs.GridLineScheme = kDarkRedLines; }
+void MainFrm::LineColSetBlack() {
+    App().Prefs.GridLineScheme = 0;
+    grid1_->setLineColour(FromColourValue(0));
+}
+
+void MainFrm::LineColSetRed() {
+    App().Prefs.GridLineScheme = kDarkRedLines;
+    grid1_->setLineColour(FromColourValue(kDarkRedLines));
+}
 
 void MainFrm::ShowGrid_Click() {
     gridShown_ = !gridShown_;

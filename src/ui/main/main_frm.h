@@ -31,6 +31,7 @@
 namespace tempolan {
 
 class SpinButton;
+class EchoGrid;
 
 class MainFrm : public QMainWindow, public ColouredWindow {
     Q_OBJECT
@@ -76,6 +77,8 @@ public:
     void ResetTimeSignature(const char* top);
     void Calculator_Click();
     void ShowGrid_Click();
+    void StartScroll_Change(int value);
+    void NoteScroll1_Change(int value);
 
     // The echo grid.
     void PlaceEchoBlocks();
@@ -112,7 +115,6 @@ private:
     void buildGrid(QWidget* area);
     void buildStatusLine(QWidget* area);
     void buildMenus();
-    void applyGridLabels();
     void fitHeight();
     void installTips();
     // Sets the box to its value plus by; delayDrives says which box drives the other.
@@ -129,10 +131,7 @@ private:
     QComboBox* quantFracCombo_ = nullptr;
     QComboBox* comboQType_ = nullptr;
     QCheckBox* metCheck_ = nullptr;
-    QFrame* grid1_ = nullptr;
-    QLabel* label1_[13] = {};
-    QLabel* graphDTlbl_ = nullptr;
-    QLabel* graphDT2lbl_ = nullptr;
+    EchoGrid* grid1_ = nullptr;
     QWidget* statusPanel_ = nullptr;
     QLabel* statusMsgPanel_ = nullptr;
     QAction* showGridMnu_ = nullptr;
@@ -151,8 +150,5 @@ private:
 // Writes the main window's status line (whether or not the line is shown).
 void ShowTip(const QString& text);
 
-// Sets a label's caption: "&" underlines the next character and is not shown. The caption
-// as written is kept in the label's "caption" property.
-void SetCaption(QLabel* label, const QString& caption);
 
 }  // namespace tempolan

@@ -1,0 +1,71 @@
+// Pictures of the main window with its echo grid, made again on every test run into
+// <build>/screenshots/: at start-up, in 9/8 with "Beat", and with red-LED display colours and
+// dark red grid lines. Look at them after a change to the grid's drawing.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "core/ui_units.h"
+#include "prefs/display_colours.h"
+#include "ui/main/main_frm.h"
+#include "ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
+
+QImage Shot(const QString& name) {
+    QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
+    dir.mkpath(".");
+    QImage image = Main()->grab().toImage();
+    image.save(dir.filePath(name));
+    return image;
+}
+
+// The colour inside the grid's backdrop, away from lines and blocks.
+QColor Backdrop(const QImage& image) {
+    QWidget* grid = Control<QWidget>("MainFrm", "Grid1");
+    QPoint p = grid->mapTo(Main(), QPoint(Tw(5000), Tw(700)));
+    return image.pixelColor(p);
+}
+
+}  // namespace
+
+class Screenshots : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramRun> run_;
+
+private slots:
+    void init() {
+        run_ = std::make_unique<ProgramRun>();
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+    }
+    void cleanup() { run_.reset(); }
+
+    void startUp() { QCOMPARE(Backdrop(Shot("startup.png")), QColor(Qt::white)); }
+
+    void nineEightBeat() {
+        Control<QLineEdit>("MainFrm", "TSTtxt")->setText("9");
+        Control<QLineEdit>("MainFrm", "TSBtxt")->setText("8");
+        QVERIFY(!Shot("nine-eight.png").isNull());
+    }
+
+    void redLedColours() {
+        DisplayPrefs& p = App().Prefs;
+        p.DisplayBackColour = 64;
+        p.DisplayTextColour = 255;
+        p.LabelColour = 14737632;
+        ApplyBackColour();
+        ApplyTextColour();
+        ApplyLabelColour();
+        Main()->LineColSetRed();
+        QCOMPARE(Backdrop(Shot("red-led.png")), QColor(64, 0, 0));
+    }
+};
+
+QTEST_MAIN(Screenshots)
+#include "screenshots_test.moc"
