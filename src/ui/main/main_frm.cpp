@@ -15,6 +15,7 @@
 #include "core/ui_units.h"
 #include "core/window_helpers.h"
 #include "core/form_widgets.h"
+#include "core/status_tips.h"
 #include "ui/main/echo_grid.h"
 #include "ui/main/spin_button.h"
 
@@ -38,11 +39,6 @@ const char* const kCalculators[] = {"gnome-calculator", "kcalc",    "qalculate-g
                                     "galculator",       "mate-calc", "xcalc"};
 
 // Status tips: the control, the event that shows the tip, and the tip.
-struct TipRow {
-    const char* control;
-    QEvent::Type event;
-    const char* text;
-};
 constexpr QEvent::Type kMove = QEvent::MouseMove;
 constexpr QEvent::Type kFocus = QEvent::FocusIn;
 constexpr QEvent::Type kDown = QEvent::MouseButtonPress;
@@ -134,7 +130,7 @@ MainFrm::MainFrm() {
     buildStatusLine(area_);
     buildMenus();
 
-    installTips();
+    new StatusTips(this, kTips);
 
     regT_ = new HiTime(1000, this);
     regT_->setObjectName("RegT");
@@ -649,35 +645,7 @@ void MainFrm::PushTimeSignatureBottom(int) {}
 void MainFrm::PushSampleCaptions(const QString&, const QString&, const QString&) {}
 void MainFrm::CalcLength() {}
 
-void MainFrm::installTips() {
-    for (const TipRow& row : kTips) {
-        QWidget* control = findChild<QWidget*>(row.control);
-        if (!control) continue;
-        tips_[control][row.event] = QString::fromUtf8(row.text);
-        if (row.event == kMove) control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
-}
-
-QObject* MainFrm::tipHolderAt(const QPoint& globalPos) const {
-    // A mouse move that a control leaves unhandled travels on to the panel around it; the
-    // tip shown is that of the innermost control under the pointer.
-    for (QWidget* w = area_->childAt(area_->mapFromGlobal(globalPos)); w; w = w->parentWidget()) {
-        auto it = tips_.find(w);
-        if (it != tips_.end() && it->second.count(kMove)) return w;
-    }
-    return nullptr;
-}
-
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
-    auto tip = tips_.find(watched);
-    if (tip != tips_.end()) {
-        auto text = tip->second.find(event->type());
-        if (text != tip->second.end() &&
-            (event->type() != kMove ||
-             watched == tipHolderAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint())))
-            ShowTip(text->second);
-    }
     if (event->type() == QEvent::MouseButtonPress) {
         // A click chooses which box drives the other.
         if (watched == tempoTxt_) App().Timing.DelayEditing = false;

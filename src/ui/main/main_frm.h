@@ -25,6 +25,7 @@
 #include <map>
 
 #include "core/hitime.h"
+#include "core/status_tips.h"
 #include "prefs/display_colours.h"
 #include "ui/main/grid_layout.h"
 
@@ -116,10 +117,8 @@ private:
     void buildStatusLine(QWidget* area);
     void buildMenus();
     void fitHeight();
-    void installTips();
     // Sets the box to its value plus by; delayDrives says which box drives the other.
     void step(QLineEdit* box, bool delayDrives, double by);
-    QObject* tipHolderAt(const QPoint& globalPos) const;
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption,
                       const QKeySequence& key, void (MainFrm::*handler)());
 
@@ -143,12 +142,9 @@ private:
     double statusTop_ = 3765;  // twips: where the status line stands
     QString quantPrefix_;
     QString quantUnit_;
-    std::map<QObject*, std::map<int, QString>> tips_;  // control -> event type -> tip
 
 };
 
-// Writes the main window's status line (whether or not the line is shown).
-void ShowTip(const QString& text);
 
 
 }  // namespace tempolan
