@@ -102,4 +102,33 @@ QPixmap MessageIconPixmap(IconKind kind) {
     return {};
 }
 
+QPixmap MetronomeSwitchPixmap(bool running, QSize size) {
+    QPixmap pm(size);
+    pm.fill(QColor(192, 192, 192));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    // Bevel: light top-left and dark bottom-right when raised, the other way round when in.
+    QColor light(255, 255, 255), dark(96, 96, 96);
+    if (running) std::swap(light, dark);
+    p.setPen(QPen(light, 1.5));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QPen(dark, 1.5));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    // A small metronome: a trapezoid body with its pendulum.
+    const double w = size.width(), h = size.height();
+    const double shift = running ? 1 : 0;
+    QPolygonF body({QPointF(w * 0.38 + shift, h * 0.2 + shift), QPointF(w * 0.62 + shift, h * 0.2 + shift),
+                    QPointF(w * 0.75 + shift, h * 0.82 + shift), QPointF(w * 0.25 + shift, h * 0.82 + shift)});
+    p.setPen(QPen(QColor(60, 40, 20), 1));
+    p.setBrush(running ? QColor(200, 60, 40) : QColor(150, 100, 50));
+    p.drawPolygon(body);
+    p.setPen(QPen(QColor(240, 240, 240), 1.5));
+    double swing = running ? -0.12 : 0.0;
+    p.drawLine(QPointF(w * 0.5 + shift, h * 0.75 + shift), QPointF(w * (0.5 + swing) + shift, h * 0.3 + shift));
+    return pm;
+}
+
 }  // namespace tempolan

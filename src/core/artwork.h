@@ -14,5 +14,7 @@ QIcon ProgramIcon();
 QPixmap TitlePicture(int width, int height);
 QPixmap NotesPicture(int width, int height);
 QPixmap MessageIconPixmap(IconKind kind);
+// The metronome switch: a raised button when stopped, pressed in when running.
+QPixmap MetronomeSwitchPixmap(bool running, QSize size);
 
 }  // namespace tempolan

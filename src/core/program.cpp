@@ -9,6 +9,7 @@
 #include "core/hitime.h"
 #include "core/settings_file.h"
 #include "core/splash_frm.h"
+#include "midi/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 
 namespace tempolan {
@@ -33,6 +34,17 @@ T* Forms::get() {
 SplashFrm* Forms::splashFrm() { return get<SplashFrm>(); }
 MainFrm* Forms::mainFrm() { return get<MainFrm>(); }
 CMBox* Forms::cmBox() { return get<CMBox>(); }
+SetMIDIfrm* Forms::setMIDIfrm() { return get<SetMIDIfrm>(); }
+
+void Forms::destroy(const QString& name) {
+    auto it = windows_.find(name);
+    if (it == windows_.end()) return;
+    if (QWidget* w = it->second) {
+        w->hide();
+        w->deleteLater();
+    }
+    windows_.erase(it);
+}
 
 QWidget* Forms::ifLoaded(const QString& name) const {
     auto it = windows_.find(name);
@@ -78,6 +90,11 @@ void EndProgram() {
     g_program->Ended = true;
     HiTime::stopAll();
     CloseSettings();
+    if (auto* midi = qobject_cast<SetMIDIfrm*>(g_program->forms.ifLoaded(SetMIDIfrm::kName))) {
+        midi->input()->stop();
+        midi->input()->close();
+        midi->output()->close();
+    }
     if (g_endHook) g_endHook();
     g_program->forms.destroyAll();
     QCoreApplication::exit(0);

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "core/timing_state.h"
+#include "midi/midi_lists.h"
 #include "prefs/display_prefs.h"
 
 namespace tempolan {
@@ -25,12 +26,14 @@ namespace tempolan {
 class CMBox;
 class MainFrm;
 class SplashFrm;
+class SetMIDIfrm;
 
 class Forms {
 public:
     SplashFrm* splashFrm();
     MainFrm* mainFrm();
     CMBox* cmBox();
+    SetMIDIfrm* setMIDIfrm();
 
     // Asks about a window by its name without creating it.
     bool isLoaded(const QString& name) const;
@@ -41,6 +44,8 @@ public:
     QList<QWidget*> colouredWindows();
 
     void destroyAll();
+    // Removes one window at once, without its closing code (a total MIDI reset).
+    void destroy(const QString& name);
 
 private:
     template <class T>
@@ -60,9 +65,18 @@ struct MetronomeState {
     bool AudioClick = false;
 };
 
+// The last MIDI message received.
+struct MidiInMessage {
+    std::int16_t Status = 0;
+    std::int16_t Data1 = 0;
+    std::int16_t Data2 = 0;
+};
+
 struct Program {
     TimingState Timing;
     MetronomeState Metronome;
+    MidiSetup Midi;
+    MidiInMessage MidiIn;
     double SamplePitch = 440;  // the Sample Calculator's pitch in Hz
     double SampleRate = 44.1;  // the Sample Calculator's sample rate in kHz
     DisplayPrefs Prefs;

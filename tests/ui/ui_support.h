@@ -13,6 +13,7 @@
 #include "core/hitime.h"
 #include "core/program.h"
 #include "core/settings_file.h"
+#include "fakes.h"
 
 namespace tempolan::test {
 
@@ -34,13 +35,24 @@ class ProgramRun {
 public:
     explicit ProgramRun(const QByteArray* settings = nullptr) {
         HiTime::setManualMode(true);
+        auto fakeMidi = std::make_unique<FakeMidi>();
+        auto fakeSound = std::make_unique<FakeSound>();
+        midi = fakeMidi.get();
+        sound = fakeSound.get();
+        SetMidiBackend(std::move(fakeMidi));
+        SetSoundPlayer(std::move(fakeSound));
         if (settings) writeSettings(*settings);
         StartProgram({dir_.path()});
     }
     ~ProgramRun() {
         EndProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMidiBackend(nullptr);
+        SetSoundPlayer(nullptr);
     }
+    FakeMidi* midi;
+    FakeSound* sound;
+
     QString settingsPath() const { return dir_.filePath(kSettingsFileName); }
     QByteArray settings() const {
         QFile f(settingsPath());

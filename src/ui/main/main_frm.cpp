@@ -15,6 +15,9 @@
 #include "core/ui_units.h"
 #include "core/window_helpers.h"
 #include "core/form_widgets.h"
+#include "midi/metronome.h"
+#include "midi/set_midi_frm.h"
+#include "midi/sound_player.h"
 #include "core/status_tips.h"
 #include "ui/main/echo_grid.h"
 #include "ui/main/spin_button.h"
@@ -134,6 +137,7 @@ MainFrm::MainFrm() {
 
     regT_ = new HiTime(1000, this);
     regT_->setObjectName("RegT");
+    connect(regT_, &HiTime::timer, this, &MainFrm::RegT_Timer);
     hiTime1_ = new HiTime(1000, this);
     hiTime1_->setObjectName("HiTime1");
     connect(hiTime1_, &HiTime::timer, this, &MainFrm::HiTime1_Timer);
@@ -222,24 +226,25 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     auto* metro = MakePanel(panel, "SSPanel3", TwRect(6360, 1080, 2250, 870), QFrame::Raised);
     MakeLabel(metro, "Label3", "CLICK", TwRect(60, 30, 900, 210), caption);
     auto* pad = MakePanel(metro, "SSPanel8", TwRect(60, 270, 1200, 540), QFrame::Sunken);
-    auto* up = new QLabel(pad);
-    up->setObjectName("MetBtnUp");
-    up->setGeometry(TwRect(60, 45, 660, 450));
-    up->setToolTip("metronome on");
-    up->setFrameShape(QFrame::Panel);
-    up->setFrameShadow(QFrame::Raised);
-    auto* dn = new QLabel(pad);
-    dn->setObjectName("MetBtnDn");
-    dn->setGeometry(TwRect(60, 45, 660, 450));
-    dn->setToolTip("metronome off");
-    dn->setFrameShape(QFrame::Panel);
-    dn->setFrameShadow(QFrame::Sunken);
-    dn->hide();
-    auto* led = new QFrame(pad);
-    led->setObjectName("LedPanel");
-    led->setGeometry(TwRect(840, 180, 240, 180));
-    led->setFrameShape(QFrame::Panel);
-    led->setFrameShadow(QFrame::Sunken);
+    // Two pictures in one place: the switch as it looks stopped (on top) and running.
+    auto metButton = [pad](const char* name, const char* tip, bool running) {
+        auto* b = new QLabel(pad);
+        b->setObjectName(name);
+        b->setGeometry(TwRect(60, 45, 660, 450));
+        b->setToolTip(tip);
+        b->setPixmap(MetronomeSwitchPixmap(running, b->size()));
+        return b;
+    };
+    metBtnDn_ = metButton("MetBtnDn", "metronome off", true);
+    metBtnUp_ = metButton("MetBtnUp", "metronome on", false);
+    metBtnUp_->installEventFilter(this);
+    metBtnDn_->installEventFilter(this);
+    ledPanel_ = new QFrame(pad);
+    ledPanel_->setObjectName("LedPanel");
+    ledPanel_->setGeometry(TwRect(840, 180, 240, 180));
+    ledPanel_->setFrameShape(QFrame::Panel);
+    ledPanel_->setFrameShadow(QFrame::Sunken);
+    SetBackColour(ledPanel_, FromColourValue(kLedRest));
     metCheck_ = new QCheckBox("QTZ", metro);
     metCheck_->setObjectName("MetCheck");
     metCheck_->setGeometry(TwRect(1350, 360, 840, 300));
@@ -315,13 +320,17 @@ void MainFrm::buildMenus() {
     showGridMnu_->setCheckable(true);
     showGridMnu_->setChecked(true);
     options->addSeparator();
-    addEntry(options, "MetroMnu", "Clic&k On", QKeySequence("Ctrl+K"), nullptr);
-    addEntry(options, "MidClikMnu", "MIDI Cl&ick", QKeySequence("Ctrl+I"), nullptr);
-    addEntry(options, "AudiOutMnu", "Audi&o Click", QKeySequence("Ctrl+O"), nullptr);
+    metroMnu_ = addEntry(options, "MetroMnu", "Clic&k On", QKeySequence("Ctrl+K"), &MainFrm::MetroOnOff);
+    midClikMnu_ = addEntry(options, "MidClikMnu", "MIDI Cl&ick", QKeySequence("Ctrl+I"),
+                           &MainFrm::MidClikMnu_Click);
+    audiOutMnu_ = addEntry(options, "AudiOutMnu", "Audi&o Click", QKeySequence("Ctrl+O"),
+                           &MainFrm::AudiOutMnu_Click);
+    for (QAction* a : {metroMnu_, midClikMnu_, audiOutMnu_}) a->setCheckable(true);
     options->addSeparator();
     connect(addEntry(options, "PrintingMnu", "&Printing", QKeySequence("Ctrl+P"), nullptr),
             &QAction::triggered, this, [this] { PrintRequested = true; });
-    addEntry(options, "MidiSetupMnu", "&MIDI Setup", QKeySequence("Ctrl+M"), nullptr);
+    connect(addEntry(options, "MidiSetupMnu", "&MIDI Setup", QKeySequence("Ctrl+M"), nullptr),
+            &QAction::triggered, this, [] { App().forms.setMIDIfrm()->show(); });
     options->addSeparator();
     connect(addEntry(options, "ExitMnu", "E&xit", QKeySequence("Ctrl+X"), nullptr),
             &QAction::triggered, this, [] { ConfirmExit(false); });
@@ -638,6 +647,90 @@ void MainFrm::Calculator_Click() {
     calculatorMnu_->setVisible(false);
 }
 
+// ---- Metronome ------------------------------------------------------------------------
+
+void MainFrm::MetBtnUp_Click() {
+    regT_->setEnabled(true);
+    metBtnDn_->show();
+    metBtnDn_->raise();
+    metBtnUp_->hide();
+    regT_->setInterval(MetronomePeriod(App().Timing, metCheck_->isChecked()));
+    App().Metronome.BeatCount = 0;
+    metroMnu_->setChecked(true);
+}
+
+void MainFrm::MetBtnDn_Click() {
+    regT_->setEnabled(false);
+    metBtnUp_->show();
+    metBtnUp_->raise();
+    metBtnDn_->hide();
+    SetBackColour(ledPanel_, FromColourValue(kLedRest));
+    metroMnu_->setChecked(false);
+}
+
+void MainFrm::MetroOnOff() {
+    if (!regT_->isEnabled()) {
+        MetBtnUp_Click();
+    } else {
+        MetBtnDn_Click();
+        PushBeatStripHidden();
+    }
+    metroMnu_->setChecked(regT_->isEnabled());
+}
+
+void MainFrm::RegT_Timer() {
+    MetronomeState& m = App().Metronome;
+    const int beats = App().Timing.BeatsPerBar;
+    m.BeatCount = NextBeat(m.BeatCount, beats);
+    const bool downbeat = m.BeatCount == 1;
+    // A tick delivered late after a stall still counts, but is not sounded: a stall never
+    // makes a burst of clicks.
+    if (regT_->latenessMs() <= regT_->interval() / 2) {
+        if (m.MidiClick) {
+            SetMIDIfrm* midi = App().forms.setMIDIfrm();
+            downbeat ? midi->MBtTop() : midi->MBtBtm();
+        } else if (m.AudioClick) {
+            PlaySoundFile(App().AppFolder + (downbeat ? "a.wav" : "b.wav"), regT_->dueNs());
+        } else {
+            Sound().beep();
+            if (!downbeat) Sound().beep();
+        }
+    }
+    TickLights lights = LightsFor(m.BeatCount, beats);
+    if (downbeat) SetBackColour(ledPanel_, FromColourValue(kLedBeat));
+    if (lights.flash) PushBeatFlash(*lights.flash);
+    if (!downbeat && beats > 1) SetBackColour(ledPanel_, FromColourValue(lights.led));
+}
+
+void MainFrm::MidClikMnu_Click() {
+    MetronomeState& m = App().Metronome;
+    if (m.MidiClick) {
+        m.MidiClick = false;
+    } else {
+        m.AudioClick = false;
+        App().forms.setMIDIfrm()->show();
+        m.MidiClick = true;
+    }
+    midClikMnu_->setChecked(m.MidiClick);
+    audiOutMnu_->setChecked(m.AudioClick);
+}
+
+void MainFrm::AudiOutMnu_Click() {
+    MetronomeState& m = App().Metronome;
+    if (m.AudioClick) {
+        m.AudioClick = false;
+    } else {
+        m.MidiClick = false;
+        m.AudioClick = true;
+    }
+    midClikMnu_->setChecked(m.MidiClick);
+    audiOutMnu_->setChecked(m.AudioClick);
+}
+
+QColor MainFrm::ledColour() const { return ledPanel_->palette().color(QPalette::Window); }
+
+void MainFrm::PushBeatFlash(std::int32_t) {}
+void MainFrm::PushBeatStripHidden() {}
 void MainFrm::PushTempo(int) {}
 void MainFrm::PushBarsPerMinute(const QString&) {}
 void MainFrm::PushTimeSignatureTop(int) {}
@@ -647,6 +740,8 @@ void MainFrm::CalcLength() {}
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == metBtnUp_) MetBtnUp_Click();
+        if (watched == metBtnDn_) MetBtnDn_Click();
         // A click chooses which box drives the other.
         if (watched == tempoTxt_) App().Timing.DelayEditing = false;
         if (watched == delTimeTxt_) App().Timing.DelayEditing = true;

@@ -78,6 +78,15 @@ public:
     void ResetTimeSignature(const char* top);
     void Calculator_Click();
     void ShowGrid_Click();
+
+    // The metronome.
+    void MetBtnUp_Click();
+    void MetBtnDn_Click();
+    void MetroOnOff();
+    void RegT_Timer();
+    void MidClikMnu_Click();
+    void AudiOutMnu_Click();
+    QColor ledColour() const;
     void StartScroll_Change(int value);
     void NoteScroll1_Change(int value);
 
@@ -102,6 +111,8 @@ public:
     void PushTimeSignatureBottom(int beatValue);  // Chord Cue's denominator caption
     void PushSampleCaptions(const QString& prefix, const QString& unit, const QString& samples);
     void CalcLength();                            // the Song Length window recalculates
+    void PushBeatFlash(std::int32_t colour);       // Chord Cue's beat strip MFlsh
+    void PushBeatStripHidden();                   // Chord Cue's FlashPanel hides
 
     // The captions of the Sample Calculator's quantize labels, kept until that window exists.
     QString quantizePrefix() const { return quantPrefix_; }
@@ -134,6 +145,12 @@ private:
     QWidget* statusPanel_ = nullptr;
     QLabel* statusMsgPanel_ = nullptr;
     QAction* showGridMnu_ = nullptr;
+    QAction* metroMnu_ = nullptr;
+    QAction* midClikMnu_ = nullptr;
+    QAction* audiOutMnu_ = nullptr;
+    QLabel* metBtnUp_ = nullptr;
+    QLabel* metBtnDn_ = nullptr;
+    QFrame* ledPanel_ = nullptr;
     QAction* calculatorMnu_ = nullptr;
     HiTime* regT_ = nullptr;
     HiTime* hiTime1_ = nullptr;

@@ -1,0 +1,34 @@
+// Playing the click sounds and the beep.
+//
+// The real player keeps one audio output stream open (RtAudio: PulseAudio, ALSA or JACK,
+// whatever the desktop runs), decodes each sound file once with libsndfile and mixes clicks
+// into the stream (ClickMixer). A click given the due time of its metronome tick starts on the
+// frame of that time plus a small constant latency, however late the interface thread ran.
+// A missing or unreadable file gives the platform's alert instead; no audio device leaves the
+// program silent. Tests put a recording double in its place.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tempolan {
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // dueNs: monotonic time the sound belongs to; 0 plays it as soon as possible.
+    virtual void play(const std::string& path, std::int64_t dueNs) = 0;
+    virtual void beep() = 0;
+};
+
+SoundPlayer& Sound();
+void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
+std::unique_ptr<SoundPlayer> MakeAudioPlayer();
+
+// Plays a sound file without waiting; an empty path does nothing, failures are not reported.
+void PlaySoundFile(const QString& path, std::int64_t dueNs = 0);
+
+}  // namespace tempolan

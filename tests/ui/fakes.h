@@ -1,0 +1,60 @@
+// Test doubles for the MIDI system and the sound player: they record what the program sends
+// and plays, and let a test play messages into the input as a keyboard would.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "midi/midi_backend.h"
+#include "midi/sound_player.h"
+
+namespace tempolan::test {
+
+class FakeMidi : public MidiBackend {
+public:
+    std::vector<std::string> outputs{"Synth A", "Synth B"};
+    std::vector<std::string> inputs{"Keyboard", "Pad"};
+    int openOutputDevice = -2;  // -2: closed
+    int openInputDevice = -2;
+    std::vector<MidiBytes> sent;
+    InputHandlers handlers;
+
+    std::vector<std::string> outputNames() override { return outputs; }
+    std::vector<std::string> inputNames() override { return inputs; }
+    bool openOutput(int device) override {
+        if (device < -1 || device >= static_cast<int>(outputs.size())) return false;
+        openOutputDevice = device;
+        return true;
+    }
+    void closeOutput() override { openOutputDevice = -2; }
+    bool sendOutput(const MidiBytes& message) override {
+        if (openOutputDevice == -2) return false;
+        sent.push_back(message);
+        return true;
+    }
+    bool openInput(int device, InputHandlers h) override {
+        if (device < 0 || device >= static_cast<int>(inputs.size())) return false;
+        openInputDevice = device;
+        handlers = std::move(h);
+        return true;
+    }
+    void closeInput() override {
+        openInputDevice = -2;
+        handlers = {};
+    }
+    // A message arriving from the device, as the backend's thread reports it.
+    void play(MidiBytes bytes) {
+        if (openInputDevice != -2 && handlers.message) handlers.message(std::move(bytes));
+    }
+};
+
+class FakeSound : public SoundPlayer {
+public:
+    std::vector<std::pair<std::string, std::int64_t>> played;
+    int beeps = 0;
+    void play(const std::string& path, std::int64_t dueNs) override { played.emplace_back(path, dueNs); }
+    void beep() override { ++beeps; }
+};
+
+}  // namespace tempolan::test

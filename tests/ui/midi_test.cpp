@@ -1,0 +1,250 @@
+// The MIDI setup window and the program's MIDI routing, over a recording MIDI system: device
+// lists and ports, clicks, patches, velocities, channel, THRU and the MIDI-in light, and the
+// three MIDI buttons.
+#include <QListWidget>
+#include <QtTest>
+
+#include "midi/set_midi_frm.h"
+#include "ui/main/main_frm.h"
+#include "ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+SetMIDIfrm* Setup() { return App().forms.setMIDIfrm(); }
+template <class T = QWidget>
+T* In(const char* name) { return Setup()->findChild<T*>(name); }
+QComboBox* Combo(const char* name) { return In<QComboBox>(name); }
+QLineEdit* Edit(const char* name) { return In<QLineEdit>(name); }
+void Click(const char* name) { QTest::mouseClick(In<QPushButton>(name), Qt::LeftButton); }
+void Spin(const char* spin, const char* part) {
+    QTest::mouseClick(In<QWidget>(spin)->findChild<QToolButton*>(part), Qt::LeftButton);
+}
+QStringList Items(QComboBox* c) {
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    return items;
+}
+MidiBytes B(std::initializer_list<int> v) {
+    MidiBytes b;
+    for (int x : v) b.push_back(static_cast<unsigned char>(x));
+    return b;
+}
+void ChooseListEntry(QComboBox* c, int index) {
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+void ClickPatch(int row) {
+    auto* list = In<QListWidget>("lst_sound_list");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+void ProcessInput() { QCoreApplication::processEvents(); }
+
+}  // namespace
+
+class MidiTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramRun> run_;
+    FakeMidi* midi() { return run_->midi; }
+
+private slots:
+    void init() {
+        run_ = std::make_unique<ProgramRun>();
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+    }
+    void cleanup() { run_.reset(); }
+
+    void load_listsDevicesAndOpensThePorts() {
+        QVERIFY(!App().forms.isLoaded("SetMIDIfrm"));
+        Setup();
+        QVERIFY(!Setup()->isVisible());  // reached, not shown
+        QCOMPARE(Items(Combo("MidOutDevCmb")),
+                 QStringList({"Tempolan Pro MIDI Out", "Synth A", "Synth B"}));
+        QCOMPARE(Items(Combo("MidInDevCmb")), QStringList({"Keyboard", "Pad"}));
+        QCOMPARE(midi()->openOutputDevice, -1);
+        QCOMPARE(midi()->openInputDevice, 0);
+        QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
+        QCOMPARE(App().Midi.ClickChannel, 9);
+        QCOMPARE(In<QListWidget>("lst_sound_list")->count(), 136);
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
+        QCOMPARE(Combo("DnBtCombo")->currentText(), QString(" C4"));
+        QCOMPARE(Combo("CountCombo")->currentText(), QString("    C#2"));
+        QCOMPARE(Combo("DnBtCombo")->count(), 125);
+        QVERIFY(In<QCheckBox>("MIDIthruCheck")->isChecked());
+        QVERIFY(In<QWidget>("MidiInLED")->isHidden());
+        QCOMPARE(In<QPushButton>("ResetMidiDevsBtn")->toolTip(), QString("reset MIDI system "));
+    }
+
+    void clicks_areNoteOnsOnTheClickChannel() {
+        Setup()->MBtTop();
+        Setup()->MBtBtm();
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 60, 100}), B({153, 37, 90})}));
+        // The test buttons: Note On while pressed, Note Off reusing note and velocity.
+        midi()->sent.clear();
+        QTest::mousePress(In<QPushButton>("TstCountCmd"), Qt::LeftButton);
+        QTest::mouseRelease(In<QPushButton>("TstCountCmd"), Qt::LeftButton);
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 37, 90}), B({137, 37, 90})}));
+    }
+
+    void clickNotesOutsideTheMidiRange_areNeverSent() {
+        ChooseListEntry(Combo("DnBtCombo"), 124);  // the end marker: note 121
+        ChooseListEntry(Combo("CountCombo"), 0);   // " A -2": note -3
+        Setup()->MBtTop();
+        QCOMPARE(Setup()->output()->data1(), 121);
+        Setup()->MBtBtm();
+        QCOMPARE(Setup()->output()->data1(), -3);
+        Combo("DnBtCombo")->setEditText("zz");  // typed over: no chosen entry, note -4
+        Setup()->MBtTop();
+        QCOMPARE(Setup()->output()->data1(), -4);
+        // Note 121 is a valid byte and goes out; -3 and -4 never reach the wire.
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 121, 100})}));
+    }
+
+    void velocityBoxes_stayWithin0And127() {
+        struct Case {
+            const char* typed;
+            const char* shown;
+        } cases[] = {{"200", "127"}, {"-5", "0"}, {"", "0"}, {"12a", "12a"}, {"64", "64"}};
+        for (const Case& c : cases) {
+            Edit("DnBtVelTxt")->setText(c.typed);
+            QCOMPARE(Edit("DnBtVelTxt")->text(), QString(c.shown));
+        }
+        Edit("CountVelTxt")->setText("127");
+        Spin("SpinButton3", "up");
+        QCOMPARE(Edit("CountVelTxt")->text(), QString("127"));
+        Spin("SpinButton3", "down");
+        QCOMPARE(Edit("CountVelTxt")->text(), QString("126"));
+        Edit("DnBtVelTxt")->setText("12a");
+        Spin("SpinButton2", "up");
+        QCOMPARE(Edit("DnBtVelTxt")->text(), QString("13"));
+    }
+
+    void channelSpin_staysWithin1And16() {
+        for (int i = 0; i < 8; ++i) Spin("SpinButton1", "up");
+        QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("16"));
+        QCOMPARE(App().Midi.ClickChannel, 15);
+        for (int i = 0; i < 20; ++i) Spin("SpinButton1", "down");
+        QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("1"));
+        Setup()->MBtTop();
+        QCOMPARE(midi()->sent.back(), B({144, 60, 100}));
+    }
+
+    void patchClicks_sendProgramChanges() {
+        ClickPatch(0);
+        QCOMPARE(midi()->sent.back(), B({201, 0}));
+        ClickPatch(128);  // "GM Drums": program 128 lies beyond MIDI and is not sent
+        QCOMPARE(midi()->sent.size(), std::size_t{1});
+        Click("OOSelect");
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Patch 00"));
+        QCOMPARE(In<QListWidget>("lst_sound_list")->count(), 137);
+        Click("SSCommand7");
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Voice 01"));
+        ClickPatch(5);
+        QCOMPARE(midi()->sent.back(), B({201, 5}));
+    }
+
+    void thru_forwardsEveryMessageAndTheLightFollowsNotes() {
+        Setup();
+        midi()->play(B({144, 60, 100}));
+        ProcessInput();
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({144, 60, 100})}));
+        QVERIFY(!In<QWidget>("MidiInLED")->isHidden());
+        QCOMPARE(App().MidiIn.Status, 144);
+        QCOMPARE(App().MidiIn.Data1, 60);
+        midi()->play(B({176, 7, 100}));
+        ProcessInput();
+        QCOMPARE(midi()->sent.back(), B({176, 7, 100}));
+        QVERIFY(!In<QWidget>("MidiInLED")->isHidden());
+        midi()->play(B({192, 5}));
+        ProcessInput();
+        QCOMPARE(midi()->sent.back(), B({192, 5}));
+        midi()->play(B({128, 60, 0}));
+        ProcessInput();
+        QVERIFY(In<QWidget>("MidiInLED")->isHidden());
+        In<QCheckBox>("MIDIthruCheck")->click();
+        midi()->sent.clear();
+        midi()->play(B({144, 62, 90}));
+        ProcessInput();
+        QVERIFY(midi()->sent.empty());
+        QVERIFY(!In<QWidget>("MidiInLED")->isHidden());
+    }
+
+    void aBurstOf10000Messages_isForwardedInOrder() {
+        Setup();
+        for (int i = 0; i < 10000; ++i) midi()->play(B({144, i % 128, 1 + i % 127}));
+        ProcessInput();
+        QCOMPARE(midi()->sent.size(), std::size_t{10000});
+        for (int i = 0; i < 10000; ++i) QCOMPARE(midi()->sent[static_cast<std::size_t>(i)][1], i % 128);
+        QCOMPARE(Setup()->input()->waitingCount(), 0);
+    }
+
+    void notesOff_sends128NoteOffsOnChannel1() {
+        Setup()->MBtBtm();  // leaves velocity 90 held
+        midi()->sent.clear();
+        Click("SSCommand1");
+        QCOMPARE(midi()->sent.size(), std::size_t{128});
+        QCOMPARE(midi()->sent.front(), B({128, 0, 90}));
+        QCOMPARE(midi()->sent.back(), B({128, 127, 90}));
+    }
+
+    void closeMidi_thenAChoiceAppliesOnlyFromTheOwnPort() {
+        Click("MIDIoffBtn");
+        QCOMPARE(midi()->openOutputDevice, -2);
+        QCOMPARE(midi()->openInputDevice, -2);
+        Setup()->MBtTop();
+        QVERIFY(midi()->sent.empty());
+        ChooseListEntry(Combo("MidOutDevCmb"), 1);  // was on device -1: applied
+        QCOMPARE(midi()->openOutputDevice, 0);
+        Click("MIDIoffBtn");
+        ChooseListEntry(Combo("MidOutDevCmb"), 2);  // was on device 0 and closed: not applied
+        QCOMPARE(midi()->openOutputDevice, -2);
+        ChooseListEntry(Combo("MidInDevCmb"), 1);
+        QCOMPARE(midi()->openInputDevice, 1);
+    }
+
+    void totalReset_recreatesTheWindowWithItsDefaults() {
+        Spin("SpinButton1", "down");
+        Click("OOSelect");
+        Edit("DnBtVelTxt")->setText("50");
+        QPointer<SetMIDIfrm> before = Setup();
+        Click("ResetMidiDevsBtn");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(before.isNull());
+        QVERIFY(Setup()->isVisible());
+        QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
+        QCOMPARE(Edit("DnBtVelTxt")->text(), QString("100"));
+        QCOMPARE(midi()->openOutputDevice, -1);
+        QCOMPARE(midi()->openInputDevice, 0);
+    }
+
+    void okAndClose_onlyHideTheWindow() {
+        Setup()->show();
+        QPointer<SetMIDIfrm> w = Setup();
+        Click("SSCommand3");
+        QVERIFY(!w->isVisible());
+        w->show();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w.isNull() && !w->isVisible());
+        QCOMPARE(midi()->openOutputDevice, -1);
+    }
+
+    void noMidiSystem_opensWithEmptyListsAndNothingFails() {
+        midi()->outputs.clear();
+        midi()->inputs.clear();
+        Setup()->show();
+        QCOMPARE(Combo("MidInDevCmb")->count(), 0);
+        QCOMPARE(Combo("MidOutDevCmb")->count(), 1);
+        Setup()->MBtTop();
+        Click("SSCommand1");
+        Click("MIDIoffBtn");
+        Click("ResetMidiDevsBtn");
+        QVERIFY(Setup()->isVisible());
+    }
+};
+
+QTEST_MAIN(MidiTest)
+#include "midi_test.moc"
