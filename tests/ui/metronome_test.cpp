@@ -1,0 +1,154 @@
+// The metronome in the main window: switching it on and off, its count, the three voices, the
+// light, and its period following the tempo. Ticks are delivered by hand.
+#include <QtTest>
+
+#include "core/ui_units.h"
+#include "midi/metronome.h"
+#include "midi/set_midi_frm.h"
+#include "ui/main/main_frm.h"
+#include "ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
+QWidget* Picture(const char* name) { return Control<QWidget>("MainFrm", name); }
+QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
+void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) Main()->regT()->tick();
+}
+MidiBytes B(std::initializer_list<int> v) {
+    MidiBytes b;
+    for (int x : v) b.push_back(static_cast<unsigned char>(x));
+    return b;
+}
+
+}  // namespace
+
+class MetronomeTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramRun> run_;
+
+private slots:
+    void init() {
+        run_ = std::make_unique<ProgramRun>();
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+    }
+    void cleanup() {
+        HiTime::setClockForTest(nullptr);
+        run_.reset();
+    }
+
+    void startAndStop_withThePictures() {
+        QVERIFY(!Main()->regT()->isEnabled());
+        QTest::mouseClick(Picture("MetBtnUp"), Qt::LeftButton);
+        QVERIFY(Main()->regT()->isEnabled());
+        QVERIFY(Picture("MetBtnDn")->isVisible() && !Picture("MetBtnUp")->isVisible());
+        QVERIFY(Entry("MetroMnu")->isChecked());
+        QCOMPARE(Main()->regT()->interval(), 500.0);
+        Tick();
+        QCOMPARE(Main()->ledColour(), FromColourValue(kLedBeat));
+        QTest::mouseClick(Picture("MetBtnDn"), Qt::LeftButton);
+        QVERIFY(!Main()->regT()->isEnabled());
+        QVERIFY(Picture("MetBtnUp")->isVisible() && !Picture("MetBtnDn")->isVisible());
+        QCOMPARE(Main()->ledColour(), FromColourValue(kLedRest));
+        QVERIFY(!Entry("MetroMnu")->isChecked());
+    }
+
+    void beepVoice_oneOnTheDownbeatTwoOnCountBeats() {
+        Control<QLineEdit>("MainFrm", "TSTtxt")->setText("3");
+        Entry("MetroMnu")->trigger();
+        QList<int> beeps;
+        QList<QColor> leds;
+        for (int i = 0; i < 4; ++i) {
+            int before = run_->sound->beeps;
+            Tick();
+            beeps << run_->sound->beeps - before;
+            leds << Main()->ledColour();
+        }
+        QCOMPARE(beeps, QList<int>({1, 2, 2, 1}));
+        QCOMPARE(leds[0], FromColourValue(kLedBeat));
+        QCOMPARE(leds[1], FromColourValue(kLedRest));
+        QCOMPARE(App().Metronome.BeatCount, 1);
+    }
+
+    void oneBeatBars_keepTheLightRed() {
+        Control<QLineEdit>("MainFrm", "TSTtxt")->setText("1");
+        Entry("MetroMnu")->trigger();
+        Tick(3);
+        QCOMPARE(run_->sound->beeps, 3);
+        QCOMPARE(Main()->ledColour(), FromColourValue(kLedBeat));
+    }
+
+    void restart_beginsOnTheDownbeat_numeratorChangeEndsTheBar() {
+        Entry("MetroMnu")->trigger();
+        Tick(2);
+        Entry("MetroMnu")->trigger();
+        Entry("MetroMnu")->trigger();
+        Tick();
+        QCOMPARE(App().Metronome.BeatCount, 1);
+        Control<QLineEdit>("MainFrm", "TSTtxt")->setText("5");
+        Tick();
+        QCOMPARE(App().Metronome.BeatCount, 5);
+        Tick();
+        QCOMPARE(App().Metronome.BeatCount, 1);
+    }
+
+    void midiClick_sendsTheSetupWindowsNotes() {
+        Entry("MidClikMnu")->trigger();
+        QVERIFY(App().Metronome.MidiClick);
+        QVERIFY(Window("SetMIDIfrm")->isVisible());
+        QVERIFY(Entry("MidClikMnu")->isChecked());
+        Entry("MetroMnu")->trigger();
+        Tick(4);
+        QCOMPARE(run_->midi->sent, (std::vector<MidiBytes>{B({153, 60, 100}), B({153, 37, 90}),
+                                                            B({153, 37, 90}), B({153, 37, 90})}));
+        QCOMPARE(run_->sound->beeps, 0);
+    }
+
+    void audioClick_dropsTheMidiClickAndPlaysTheFilesOnTheirTicks() {
+        Entry("MidClikMnu")->trigger();
+        Entry("AudiOutMnu")->trigger();
+        QVERIFY(!App().Metronome.MidiClick && App().Metronome.AudioClick);
+        QVERIFY(!Entry("MidClikMnu")->isChecked() && Entry("AudiOutMnu")->isChecked());
+        Entry("MetroMnu")->trigger();
+        Tick(2);
+        QCOMPARE(run_->sound->played.size(), std::size_t{2});
+        QVERIFY(QString::fromStdString(run_->sound->played[0].first).endsWith("/a.wav"));
+        QVERIFY(QString::fromStdString(run_->sound->played[1].first).endsWith("/b.wav"));
+        QVERIFY(run_->sound->played[1].second > run_->sound->played[0].second);
+        // Choosing the MIDI click again drops the audio click and opens the setup window.
+        Entry("MidClikMnu")->trigger();
+        QVERIFY(App().Metronome.MidiClick && !App().Metronome.AudioClick);
+        // Dropping the voice while running leaves the beep.
+        Entry("MidClikMnu")->trigger();
+        Tick();
+        QCOMPARE(run_->sound->beeps, 2);
+    }
+
+    void periodFollowsTempoAndQtz_withoutRestartingTheCount() {
+        Entry("MetroMnu")->trigger();
+        Tick(2);
+        Control<QLineEdit>("MainFrm", "TempoTxt")->setText("180");
+        QCOMPARE(Main()->regT()->interval(), 1000.0 / 3);
+        Control<QComboBox>("MainFrm", "QuantFracCombo")->setCurrentIndex(2);  // x1/2
+        QTest::mouseClick(Control<QCheckBox>("MainFrm", "MetCheck"), Qt::LeftButton);
+        QCOMPARE(Main()->regT()->interval(), 1000.0 / 6);
+        QCOMPARE(App().Metronome.BeatCount, 2);
+    }
+
+    void lateTicksAfterAStall_countButStaySilent() {
+        std::int64_t now = 0;
+        HiTime::setClockForTest([&now] { return now; });
+        Entry("MetroMnu")->trigger();  // starts at 0, 500 ms a tick
+        now = 1500'000'000;            // the interface thread was busy for three periods
+        Main()->regT()->deliverDue();
+        QCOMPARE(App().Metronome.BeatCount, 3);
+        QCOMPARE(run_->sound->beeps, 2);  // only the third, on time, sounds (a count beat)
+    }
+};
+
+QTEST_MAIN(MetronomeTest)
+#include "metronome_test.moc"
