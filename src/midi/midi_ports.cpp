@@ -97,14 +97,14 @@ void MIDIInput::open() {
 void MIDIInput::close() {
     if (open_) MidiSystem().closeInput();
     open_ = false;
+    // A started port stays started: a device chosen afterwards delivers at once.
     std::lock_guard lock(mutex_);
-    started_ = false;
     waiting_.clear();
 }
 
 void MIDIInput::start() {
     std::lock_guard lock(mutex_);
-    if (open_) started_ = true;
+    started_ = true;
 }
 
 void MIDIInput::stop() {

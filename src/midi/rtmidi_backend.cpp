@@ -1,5 +1,7 @@
 #include <rtmidi/RtMidi.h>
 
+#include <unistd.h>
+
 #include <mutex>
 
 #include "midi/midi_backend.h"
@@ -21,13 +23,16 @@ std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
     }
 }
 
+// The MIDI systems to use: the ALSA sequencer where the machine has one, and JACK.
 std::vector<RtMidi::Api> Apis() {
     std::vector<RtMidi::Api> compiled;
     RtMidi::getCompiledApi(compiled);
     std::vector<RtMidi::Api> apis;
-    for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK})
+    for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+        if (api == RtMidi::LINUX_ALSA && access("/dev/snd/seq", R_OK | W_OK) != 0) continue;
         for (RtMidi::Api c : compiled)
             if (c == api) apis.push_back(api);
+    }
     return apis;
 }
 
@@ -43,11 +48,13 @@ public:
             for (RtMidi::Api api : Apis()) {
                 auto port = MakePort<RtMidiOut>(api, "Tempolan Pro");
                 if (!port) continue;
+                // A virtual port does not count as "open" to RtMidi; no exception means it is
+                // there.
                 try {
                     port->openVirtualPort(kOwnOutputName);
+                    outputs_.push_back(std::move(port));
                 } catch (const RtMidiError&) {
                 }
-                if (port->isPortOpen()) outputs_.push_back(std::move(port));
             }
             return !outputs_.empty();
         }

@@ -1,0 +1,114 @@
+#include "jack_recorder.h"
+
+#include <jack/midiport.h>
+
+#include <cstring>
+
+namespace tempolan::test {
+
+JackRecorder::~JackRecorder() {
+    if (client_) {
+        jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+    for (jack_ringbuffer_t* rb : {received_, toSend_, audio_})
+        if (rb) jack_ringbuffer_free(rb);
+}
+
+bool JackRecorder::open(const char* name, bool withAudio) {
+    jack_status_t status;
+    client_ = jack_client_open(name, JackNoStartServer, &status);
+    if (!client_) return false;
+    midiIn_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    midiOut_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    received_ = jack_ringbuffer_create(1 << 22);
+    toSend_ = jack_ringbuffer_create(1 << 20);
+    if (withAudio) {
+        audioIn_ = jack_port_register(client_, "audio", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        audio_ = jack_ringbuffer_create(sizeof(float) * 48000 * 200);
+    }
+    jack_set_process_callback(client_, &JackRecorder::process, this);
+    return jack_activate(client_) == 0;
+}
+
+int JackRecorder::process(jack_nframes_t frames, void* arg) {
+    auto* self = static_cast<JackRecorder*>(arg);
+    jack_nframes_t start = jack_last_frame_time(self->client_);
+    void* in = jack_port_get_buffer(self->midiIn_, frames);
+    jack_nframes_t count = jack_midi_get_event_count(in);
+    for (jack_nframes_t i = 0; i < count; ++i) {
+        jack_midi_event_t ev;
+        if (jack_midi_event_get(&ev, in, i) != 0) continue;
+        std::uint32_t header[2] = {start + ev.time, static_cast<std::uint32_t>(ev.size)};
+        if (jack_ringbuffer_write_space(self->received_) < sizeof header + ev.size) break;
+        jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header), sizeof header);
+        jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(ev.buffer), ev.size);
+    }
+    void* out = jack_port_get_buffer(self->midiOut_, frames);
+    jack_midi_clear_buffer(out);
+    while (jack_ringbuffer_read_space(self->toSend_) >= 1) {
+        unsigned char len = 0;
+        jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
+        if (jack_ringbuffer_read_space(self->toSend_) < 1u + len) break;
+        unsigned char bytes[4];
+        jack_ringbuffer_read_advance(self->toSend_, 1);
+        jack_ringbuffer_read(self->toSend_, reinterpret_cast<char*>(bytes), len);
+        if (jack_midi_event_write(out, 0, bytes, len) != 0) break;
+    }
+    if (self->audioIn_) {
+        auto* samples = static_cast<float*>(jack_port_get_buffer(self->audioIn_, frames));
+        if (!self->audioStarted_) {
+            self->audioStart_ = start;
+            self->audioStarted_ = true;
+        }
+        jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(samples), frames * sizeof(float));
+    }
+    return 0;
+}
+
+bool JackRecorder::connectFrom(const char* pattern, bool audio) {
+    const char** ports = jack_get_ports(client_, nullptr,
+                                        audio ? JACK_DEFAULT_AUDIO_TYPE : JACK_DEFAULT_MIDI_TYPE,
+                                        JackPortIsOutput);
+    if (!ports) return false;
+    bool done = false;
+    for (const char** p = ports; *p && !done; ++p)
+        if (std::strstr(*p, pattern))
+            done = jack_connect(client_, *p, jack_port_name(audio ? audioIn_ : midiIn_)) == 0;
+    jack_free(ports);
+    return done;
+}
+
+std::string JackRecorder::midiOutName() const { return jack_port_name(midiOut_); }
+
+void JackRecorder::send(std::vector<unsigned char> bytes) {
+    auto len = static_cast<unsigned char>(bytes.size());
+    while (jack_ringbuffer_write_space(toSend_) < 1u + len) {
+    }
+    jack_ringbuffer_write(toSend_, reinterpret_cast<const char*>(&len), 1);
+    jack_ringbuffer_write(toSend_, reinterpret_cast<const char*>(bytes.data()), len);
+}
+
+std::vector<JackRecorder::Event> JackRecorder::take() {
+    std::vector<Event> events;
+    std::uint32_t header[2];
+    while (jack_ringbuffer_read_space(received_) >= sizeof header) {
+        jack_ringbuffer_read(received_, reinterpret_cast<char*>(header), sizeof header);
+        Event e{header[0], std::vector<unsigned char>(header[1])};
+        jack_ringbuffer_read(received_, reinterpret_cast<char*>(e.bytes.data()), header[1]);
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+std::vector<float> JackRecorder::takeAudio(std::uint32_t* firstFrame) {
+    *firstFrame = audioStart_;
+    std::vector<float> samples(jack_ringbuffer_read_space(audio_) / sizeof(float));
+    jack_ringbuffer_read(audio_, reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(float));
+    return samples;
+}
+
+std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_); }
+std::uint32_t JackRecorder::frameTime() const { return jack_frame_time(client_); }
+
+}  // namespace tempolan::test

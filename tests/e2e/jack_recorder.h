@@ -1,0 +1,57 @@
+// A small JACK client for the end-to-end tests and benchmarks: it records the MIDI events that
+// reach its input port, each with its JACK frame time, plays MIDI into its output port, and
+// can record audio from an input port.
+#pragma once
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tempolan::test {
+
+class JackRecorder {
+public:
+    struct Event {
+        std::uint32_t frame;  // JACK frame time of the event
+        std::vector<unsigned char> bytes;
+    };
+
+    JackRecorder() = default;
+    ~JackRecorder();
+    JackRecorder(const JackRecorder&) = delete;
+    JackRecorder& operator=(const JackRecorder&) = delete;
+
+    // Opens the client on the running server; false when no server answers.
+    bool open(const char* name, bool withAudio = false);
+    bool isOpen() const { return client_ != nullptr; }
+
+    // Connects the first output port whose name contains the pattern to our MIDI (or audio)
+    // input.
+    bool connectFrom(const char* pattern, bool audio = false);
+    std::string midiOutName() const;
+
+    void send(std::vector<unsigned char> bytes);
+    std::vector<Event> take();
+    // Audio recorded so far: (frame time of the first sample, samples).
+    std::vector<float> takeAudio(std::uint32_t* firstFrame);
+    std::uint32_t sampleRate() const;
+    std::uint32_t frameTime() const;
+
+private:
+    static int process(jack_nframes_t frames, void* self);
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* midiIn_ = nullptr;
+    jack_port_t* midiOut_ = nullptr;
+    jack_port_t* audioIn_ = nullptr;
+    jack_ringbuffer_t* received_ = nullptr;
+    jack_ringbuffer_t* toSend_ = nullptr;
+    jack_ringbuffer_t* audio_ = nullptr;
+    std::uint32_t audioStart_ = 0;
+    bool audioStarted_ = false;
+};
+
+}  // namespace tempolan::test

@@ -1,0 +1,124 @@
+// End to end over a JACK server: the program runs in this process with its real MIDI ports,
+// and a recording JACK client connected to them checks what goes out on the wire.
+// scripts/test.sh starts the server (dummy backend) before the tests.
+#include <QComboBox>
+#include <QListWidget>
+#include <QtTest>
+
+#include "jack_recorder.h"
+#include "midi/midi_backend.h"
+#include "midi/set_midi_frm.h"
+#include "ui/main/main_frm.h"
+#include "../ui/ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
+SetMIDIfrm* Setup() { return App().forms.setMIDIfrm(); }
+template <class T = QWidget>
+T* In(const char* name) { return Setup()->findChild<T*>(name); }
+
+}  // namespace
+
+class MidiOverJack : public QObject {
+    Q_OBJECT
+    JackRecorder recorder_;
+    std::vector<Bytes> received_;
+    QTemporaryDir folder_;
+
+    // Waits for the recorder to have seen count messages in all (event driven, with a limit).
+    bool receive(std::size_t count) {
+        QElapsedTimer limit;
+        limit.start();
+        while (received_.size() < count && limit.elapsed() < 10000) {
+            for (auto& e : recorder_.take()) received_.push_back(e.bytes);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return received_.size() >= count;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(recorder_.open("recorder"),
+                 "no JACK server answers: scripts/test.sh starts one with the dummy backend");
+        HiTime::setManualMode(true);
+        SetSoundPlayer(std::make_unique<FakeSound>());
+        StartProgram({folder_.path()});
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+        Setup();  // opens the program's own output port and the input
+        QVERIFY(recorder_.connectFrom(kOwnOutputName));
+        // Play into the program from the recorder's output.
+        auto* inputs = In<QComboBox>("MidInDevCmb");
+        int entry = inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
+        QVERIFY2(entry >= 0, qPrintable(QStringList([&] {
+                     QStringList l;
+                     for (int i = 0; i < inputs->count(); ++i) l << inputs->itemText(i);
+                     return l;
+                 }()).join(", ")));
+        inputs->setCurrentIndex(entry);
+        emit inputs->activated(entry);
+    }
+    void init() {
+        receive(0);
+        recorder_.take();
+        received_.clear();
+    }
+    void cleanupTestCase() {
+        EndProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void metronomeMidiClick_firstBar() {
+        Main()->findChild<QAction*>("MidClikMnu")->trigger();
+        Main()->MetroOnOff();
+        for (int i = 0; i < 4; ++i) Main()->regT()->tick();
+        Main()->MetroOnOff();
+        QVERIFY(receive(4));
+        QCOMPARE(received_, (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));
+        Main()->findChild<QAction*>("MidClikMnu")->trigger();
+    }
+
+    void thru_passesANoteOnUnchangedAndLightsMidiIn() {
+        recorder_.send({144, 60, 100});
+        QVERIFY(receive(1));
+        QCOMPARE(received_[0], (Bytes{144, 60, 100}));
+        QTRY_VERIFY(!In("MidiInLED")->isHidden());
+        recorder_.send({176, 7, 64});
+        QVERIFY(receive(2));
+        QCOMPARE(received_[1], (Bytes{176, 7, 64}));
+        QVERIFY(!In("MidiInLED")->isHidden());
+    }
+
+    void notesOff_sends128NoteOffsOnChannel1() {
+        QTest::mouseClick(In<QPushButton>("SSCommand1"), Qt::LeftButton);
+        QVERIFY(receive(128));
+        for (int n = 0; n < 128; ++n) {
+            QCOMPARE(received_[static_cast<std::size_t>(n)][0], 128);
+            QCOMPARE(received_[static_cast<std::size_t>(n)][1], n);
+        }
+    }
+
+    void totalReset_bringsBackTheDefaults() {
+        QTest::mouseClick(In<QWidget>("SpinButton1")->findChild<QToolButton*>("down"), Qt::LeftButton);
+        QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("9"));
+        QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
+        // The program's own port is back: reconnect and hear a click from it.
+        QVERIFY(recorder_.connectFrom(kOwnOutputName));
+        receive(128);  // the reset's note-offs
+        received_.clear();
+        Setup()->MBtTop();
+        QVERIFY(receive(1));
+        QCOMPARE(received_.back(), (Bytes{153, 60, 100}));
+    }
+};
+
+QTEST_MAIN(MidiOverJack)
+#include "midi_jack_test.moc"
