@@ -1,3 +1,4 @@
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <unistd.h>
@@ -23,13 +24,25 @@ std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
     }
 }
 
-// The MIDI systems to use: the ALSA sequencer where the machine has one, and JACK.
+// Whether a JACK server answers, asked without starting one and without a word on stderr.
+bool JackServerRunning() {
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+    jack_client_t* probe = jack_client_open("Tempolan Pro probe", JackNoStartServer, nullptr);
+    if (!probe) return false;
+    jack_client_close(probe);
+    return true;
+}
+
+// The MIDI systems to use: the ALSA sequencer where the machine has one, and JACK where a
+// server runs.
 std::vector<RtMidi::Api> Apis() {
     std::vector<RtMidi::Api> compiled;
     RtMidi::getCompiledApi(compiled);
     std::vector<RtMidi::Api> apis;
     for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
         if (api == RtMidi::LINUX_ALSA && access("/dev/snd/seq", R_OK | W_OK) != 0) continue;
+        if (api == RtMidi::UNIX_JACK && !JackServerRunning()) continue;
         for (RtMidi::Api c : compiled)
             if (c == api) apis.push_back(api);
     }
