@@ -32,10 +32,10 @@ class MidiOverJack : public QObject {
     QTemporaryDir folder_;
 
     // Waits for the recorder to have seen count messages in all (event driven, with a limit).
-    bool receive(std::size_t count) {
+    bool receive(std::size_t count, int withinMs = 10000) {
         QElapsedTimer limit;
         limit.start();
-        while (received_.size() < count && limit.elapsed() < 10000) {
+        while (received_.size() < count && limit.elapsed() < withinMs) {
             for (auto& e : recorder_.take()) received_.push_back(e.bytes);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
@@ -62,9 +62,23 @@ private slots:
                  }()).join(", ")));
         inputs->setCurrentIndex(entry);
         emit inputs->activated(entry);
+        waitForConnections();
+    }
+
+    // A new JACK connection carries events from the server's next cycle on: wait until a
+    // message makes the whole round trip (recorder -> program -> THRU -> recorder).
+    void waitForConnections() {
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 10000) {
+            recorder_.send({176, 120, 0});
+            received_.clear();
+            if (receive(1, 200)) break;
+        }
+        QVERIFY2(!received_.empty(), "no round trip through the program within 10 s");
     }
     void init() {
-        receive(0);
+        receive(1000, 100);
         recorder_.take();
         received_.clear();
     }
@@ -112,7 +126,13 @@ private slots:
         QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
         // The program's own port is back: reconnect and hear a click from it.
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
-        receive(128);  // the reset's note-offs
+        auto* inputs = In<QComboBox>("MidInDevCmb");
+        int entry = inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
+        inputs->setCurrentIndex(entry);
+        emit inputs->activated(entry);
+        waitForConnections();
+        receive(1000, 300);  // let everything still on its way arrive
+        recorder_.take();
         received_.clear();
         Setup()->MBtTop();
         QVERIFY(receive(1));
