@@ -10,7 +10,7 @@ start_jack() {
   fi
   export JACK_NO_AUDIO_RESERVATION=1
   export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-tempolan-test}"
-  jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 256 >build/jackd.log 2>&1 &
+  jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p "${JACK_PERIOD:-256}" >build/jackd.log 2>&1 &
   JACK_PID=$!
   if ! timeout 20 jack_wait -s "$JACK_DEFAULT_SERVER" -w >/dev/null 2>&1; then
     echo "the JACK server did not come up; see build/jackd.log" >&2

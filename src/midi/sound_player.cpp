@@ -6,6 +6,7 @@
 #include <rtaudio/RtAudio.h>
 #include <sndfile.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -67,12 +68,14 @@ public:
             return;
         }
         if (!ensureStream()) return;
-        // Map the due time onto the stream's frames through the last buffer's clock reading.
+        // The stream's frame for the due time, on the clock mapping the callbacks keep.
         std::int64_t at = (dueNs ? dueNs : HiTime::nowNs()) + kLatencyNs;
-        std::int64_t frame = frameAt_.load();
-        std::int64_t ns = nsAt_.load();
-        std::int64_t start = frame + (at - ns) * static_cast<std::int64_t>(kRate) / 1'000'000'000;
-        mixer_.schedule(std::move(samples), start);
+        double frame;
+        {
+            std::lock_guard lock(clockMutex_);
+            frame = static_cast<double>(at - clock_.baseNs) * clock_.framesPerNs + clock_.offset;
+        }
+        mixer_.schedule(std::move(samples), std::llround(frame));
     }
 
     void beep() override { QApplication::beep(); }
@@ -103,7 +106,6 @@ private:
             options.streamName = "Tempolan Pro";
             audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, kRate, &frames, &AudioPlayer::callback,
                                this, &options);
-            nsAt_ = HiTime::nowNs();
             audio_->startStream();
             return true;
         } catch (...) {
@@ -116,20 +118,54 @@ private:
     static int callback(void* out, void*, unsigned frames, double, RtAudioStreamStatus, void* self) {
         auto* p = static_cast<AudioPlayer*>(self);
         std::int64_t first = p->framesPlayed_;
+        p->track(first, HiTime::nowNs());
         p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first);
         p->framesPlayed_ += frames;
-        p->frameAt_ = first;
-        p->nsAt_ = HiTime::nowNs();
         return 0;
+    }
+
+    // Keeps frame = framesPerNs × (time - baseNs) + offset from the last seconds of callbacks:
+    // the rate from the oldest and newest reading (a sound card's clock, or a server's, need
+    // not run at exactly its nominal rate), the offset from the reading that came earliest
+    // for its frame, since a callback can only run late, never early.
+    void track(std::int64_t frame, std::int64_t ns) {
+        history_[historyNext_ % history_.size()] = {frame, ns};
+        ++historyNext_;
+        std::size_t n = std::min(historyNext_, history_.size());
+        const Reading& oldest = history_[historyNext_ > history_.size() ? historyNext_ % history_.size() : 0];
+        Clock c;
+        c.baseNs = ns;
+        c.framesPerNs = kRate / 1e9;
+        if (n > 16 && ns > oldest.ns)
+            c.framesPerNs = static_cast<double>(frame - oldest.frame) / static_cast<double>(ns - oldest.ns);
+        c.offset = -1e300;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Reading& r = history_[i];
+            c.offset = std::max(c.offset, static_cast<double>(r.frame) -
+                                              static_cast<double>(r.ns - ns) * c.framesPerNs);
+        }
+        std::unique_lock lock(clockMutex_, std::try_to_lock);
+        if (lock.owns_lock()) clock_ = c;
     }
 
     std::unique_ptr<RtAudio> audio_;
     bool failed_ = false;
     ClickMixer mixer_;
     std::map<std::string, ClickMixer::Samples> cache_;
-    std::int64_t framesPlayed_ = 0;           // audio thread
-    std::atomic<std::int64_t> frameAt_{0};    // first frame of the last buffer rendered
-    std::atomic<std::int64_t> nsAt_{0};       // when that buffer was rendered
+    struct Reading {
+        std::int64_t frame;
+        std::int64_t ns;
+    };
+    struct Clock {
+        std::int64_t baseNs = 0;
+        double framesPerNs = kRate / 1e9;
+        double offset = 0;
+    };
+    std::int64_t framesPlayed_ = 0;             // audio thread
+    std::array<Reading, 512> history_{};        // audio thread: the last callbacks
+    std::size_t historyNext_ = 0;               // audio thread
+    std::mutex clockMutex_;
+    Clock clock_;
 };
 
 std::unique_ptr<SoundPlayer>& Installed() {

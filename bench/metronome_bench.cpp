@@ -1,0 +1,201 @@
+// The metronome heard over JACK, against a plain QTimer metronome in the same run.
+//   MIDI click: 180 bpm (333.333 ms), the program's metronome and a QTimer(333 ms) metronome
+//   click side by side on the program's own MIDI port (notes 60/37 and 99); a recording JACK
+//   client timestamps each click with the JACK frame time. Printed: the last click's drift
+//   from its ideal time and the 99th percentile of interval error.
+//   Audio click: the program's audio output recorded on JACK; each click's first frame is
+//   found and the 99th percentile deviation of the onsets from their best straight line is
+//   printed, while the interface thread is made late by up to 15 ms on random moments;
+//   beside it, clicks played the moment their tick arrives, in a second pass.
+// Usage: bench_metronome [seconds per pass, default 60]   (needs a running JACK server)
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "core/hitime.h"
+#include "core/program.h"
+#include "jack_recorder.h"
+#include "midi/midi_backend.h"
+#include "midi/set_midi_frm.h"
+#include "midi/sound_player.h"
+#include "ui/main/main_frm.h"
+
+using namespace tempolan;
+using tempolan::test::JackRecorder;
+
+namespace {
+
+constexpr double kPeriodMs = 1000.0 / 3;
+
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double Percentile99(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
+}
+
+struct Timing {
+    double driftMs, p99Ms;
+    std::size_t clicks;
+};
+
+Timing Analyse(const std::vector<double>& timesMs) {
+    if (timesMs.size() < 2) return {0, 0, timesMs.size()};
+    std::vector<double> errors;
+    for (std::size_t i = 1; i < timesMs.size(); ++i)
+        errors.push_back(std::fabs(timesMs[i] - timesMs[i - 1] - kPeriodMs));
+    double ideal = timesMs.front() + kPeriodMs * static_cast<double>(timesMs.size() - 1);
+    return {timesMs.back() - ideal, Percentile99(errors), timesMs.size()};
+}
+
+// Frames of each click's first sample: the first loud sample after a stretch of silence.
+std::vector<double> Onsets(const std::vector<float>& s) {
+    std::vector<double> onsets;
+    std::size_t quiet = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (std::fabs(s[i]) > 0.02f) {
+            if (quiet > 4800) onsets.push_back(static_cast<double>(i));
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return onsets;
+}
+
+double LineDeviationP99(const std::vector<double>& y) {
+    if (y.size() < 3) return 0;
+    double n = static_cast<double>(y.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        double x = static_cast<double>(i);
+        sx += x, sy += y[i], sxx += x * x, sxy += x * y[i];
+    }
+    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    double icpt = (sy - slope * sx) / n;
+    std::vector<double> dev;
+    for (std::size_t i = 0; i < y.size(); ++i) dev.push_back(std::fabs(y[i] - (icpt + slope * static_cast<double>(i))));
+    return Percentile99(dev);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+
+    JackRecorder recorder;
+    if (!recorder.open("bench-recorder", true)) {
+        std::printf("no JACK server answers; scripts/bench.sh starts one\n");
+        return 1;
+    }
+    const double rate = recorder.sampleRate();
+    QTemporaryDir folder;
+    QFile::copy(QCoreApplication::applicationDirPath() + "/a.wav", folder.filePath("a.wav"));
+    QFile::copy(QCoreApplication::applicationDirPath() + "/b.wav", folder.filePath("b.wav"));
+    StartProgram({folder.path()});
+    MainFrm* main = App().forms.mainFrm();
+    SetMIDIfrm* midi = App().forms.setMIDIfrm();
+    recorder.connectFrom(kOwnOutputName);
+    main->findChild<QLineEdit*>("TempoTxt")->setText("180");
+    RunFor(500);
+
+    // ---- MIDI click ----
+    main->MidClikMnu_Click();
+    midi->hide();
+    QTimer plain;
+    plain.setTimerType(Qt::PreciseTimer);
+    plain.setInterval(static_cast<int>(kPeriodMs));
+    QObject::connect(&plain, &QTimer::timeout, [midi] {
+        midi->output()->setStatus(153);
+        midi->output()->setData1(99);
+        midi->output()->setData2(100);
+        midi->output()->send();
+    });
+    recorder.take();
+    main->MetroOnOff();
+    plain.start();
+    RunFor(seconds * 1000);
+    main->MetroOnOff();
+    plain.stop();
+    RunFor(300);
+    std::vector<double> program, baseline;
+    for (const auto& e : recorder.take()) {
+        if (e.bytes.size() < 2 || e.bytes[0] != 153) continue;
+        double ms = e.frame * 1000.0 / rate;
+        (e.bytes[1] == 99 ? baseline : program).push_back(ms);
+    }
+    Timing p = Analyse(program), b = Analyse(baseline);
+    std::printf("MIDI click, 180 bpm, %d s (JACK %g Hz)\n", seconds, rate);
+    std::printf("  metronome (HiTime)   %4zu clicks  drift %8.3f ms  p99 interval error %6.3f ms\n",
+                p.clicks, p.driftMs, p.p99Ms);
+    std::printf("  plain QTimer(333 ms) %4zu clicks  drift %8.3f ms  p99 interval error %6.3f ms\n",
+                b.clicks, b.driftMs, b.p99Ms);
+    std::fflush(stdout);
+    main->MidClikMnu_Click();
+
+    // ---- Audio click ----
+    SetSoundPlayer(MakeAudioPlayer());
+    Sound().play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
+    RunFor(500);
+    recorder.connectFrom("outport 0", true);
+    std::mt19937 rng(7);
+    QTimer busy;
+    busy.setInterval(10);
+    QObject::connect(&busy, &QTimer::timeout, [&rng] {
+        if (std::uniform_real_distribution<>(0, 1)(rng) > 0.3) return;
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::microseconds(std::uniform_int_distribution<>(0, 15000)(rng));
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    });
+    auto pass = [&](bool scheduled) {
+        std::uint32_t first = 0;
+        RunFor(400);
+        recorder.takeAudio(&first);
+        HiTime immediate(kPeriodMs);
+        QObject::connect(&immediate, &HiTime::timer,
+                         [&] { PlaySoundFile(folder.filePath("b.wav"), 0); });
+        busy.start();
+        if (scheduled) {
+            main->AudiOutMnu_Click();
+            main->MetroOnOff();
+        } else {
+            immediate.setEnabled(true);
+        }
+        RunFor(seconds * 1000);
+        if (scheduled) {
+            main->MetroOnOff();
+            main->AudiOutMnu_Click();
+        }
+        immediate.setEnabled(false);
+        busy.stop();
+        RunFor(400);
+        return LineDeviationP99(Onsets(recorder.takeAudio(&first)));
+    };
+    double scheduled = pass(true);
+    double immediate = pass(false);
+    std::printf("Audio click, 180 bpm, %d s each, interface thread late by up to 15 ms at random\n",
+                seconds);
+    std::printf("  clicks on their tick's frame:    p99 onset deviation from a straight line %8.2f frames\n",
+                scheduled);
+    std::printf("  clicks played as ticks arrive:   p99 onset deviation from a straight line %8.2f frames "
+                "(%.2f ms)\n",
+                immediate, immediate * 1000 / rate);
+    EndProgram();
+    return 0;
+}
