@@ -9,6 +9,7 @@ scripts/build.sh
 build/bin/bench_startup
 build/bin/bench_hitime "${1:-30}"
 source scripts/jack.sh
-JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=64 start_jack
+export JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=64
+start_jack
 trap stop_jack EXIT
 build/bin/bench_metronome "${1:-60}"
