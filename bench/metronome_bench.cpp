@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     main->findChild<QLineEdit*>("TempoTxt")->setText("180");
     RunFor(500);
 
+    // How far the server's frame counter keeps to the system clock (the dummy backend sleeps
+    // between cycles, so under load it falls behind).
+    const std::uint32_t frame0 = recorder.frameTime();
+    const std::uint64_t us0 = recorder.timeUs();
+
     // ---- MIDI click ----
     main->MidClikMnu_Click();
     midi->hide();
@@ -136,15 +141,22 @@ int main(int argc, char** argv) {
     std::vector<double> program, baseline;
     for (const auto& e : recorder.take()) {
         if (e.bytes.size() < 2 || e.bytes[0] != 153) continue;
-        double ms = e.frame * 1000.0 / rate;
+        // The cycle the click went out in, on the system clock: the dummy backend's frame
+        // counter does not keep to real time under load, its cycle times do.
+        double ms = static_cast<double>(e.timeUs) / 1000.0;
         (e.bytes[1] == 99 ? baseline : program).push_back(ms);
     }
     Timing p = Analyse(program), b = Analyse(baseline);
-    std::printf("MIDI click, 180 bpm, %d s (JACK %g Hz)\n", seconds, rate);
+    std::printf("MIDI click, 180 bpm, %d s (JACK %g Hz, times of the cycles the clicks went out in)\n",
+                seconds, rate);
     std::printf("  metronome (HiTime)   %4zu clicks  drift %8.3f ms  p99 interval error %6.3f ms\n",
                 p.clicks, p.driftMs, p.p99Ms);
     std::printf("  plain QTimer(333 ms) %4zu clicks  drift %8.3f ms  p99 interval error %6.3f ms\n",
                 b.clicks, b.driftMs, b.p99Ms);
+    double frames = recorder.frameTime() - frame0;
+    double expected = static_cast<double>(recorder.timeUs() - us0) * rate / 1e6;
+    std::printf("  (the server's frame counter ran %+.0f ppm against the system clock)\n",
+                (frames / expected - 1) * 1e6);
     std::fflush(stdout);
     main->MidClikMnu_Click();
 

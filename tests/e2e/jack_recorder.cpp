@@ -40,8 +40,10 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         jack_midi_event_t ev;
         if (jack_midi_event_get(&ev, in, i) != 0) continue;
         std::uint32_t header[2] = {start + ev.time, static_cast<std::uint32_t>(ev.size)};
-        if (jack_ringbuffer_write_space(self->received_) < sizeof header + ev.size) break;
+        std::uint64_t us = jack_frames_to_time(self->client_, start + ev.time);
+        if (jack_ringbuffer_write_space(self->received_) < sizeof header + sizeof us + ev.size) break;
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header), sizeof header);
+        jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(&us), sizeof us);
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(ev.buffer), ev.size);
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
@@ -94,7 +96,8 @@ std::vector<JackRecorder::Event> JackRecorder::take() {
     std::uint32_t header[2];
     while (jack_ringbuffer_read_space(received_) >= sizeof header) {
         jack_ringbuffer_read(received_, reinterpret_cast<char*>(header), sizeof header);
-        Event e{header[0], std::vector<unsigned char>(header[1])};
+        Event e{header[0], 0, std::vector<unsigned char>(header[1])};
+        jack_ringbuffer_read(received_, reinterpret_cast<char*>(&e.timeUs), sizeof e.timeUs);
         jack_ringbuffer_read(received_, reinterpret_cast<char*>(e.bytes.data()), header[1]);
         events.push_back(std::move(e));
     }
@@ -110,5 +113,6 @@ std::vector<float> JackRecorder::takeAudio(std::uint32_t* firstFrame) {
 
 std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_); }
 std::uint32_t JackRecorder::frameTime() const { return jack_frame_time(client_); }
+std::uint64_t JackRecorder::timeUs() const { return jack_get_time(); }
 
 }  // namespace tempolan::test

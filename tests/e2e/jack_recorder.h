@@ -16,6 +16,7 @@ class JackRecorder {
 public:
     struct Event {
         std::uint32_t frame;  // JACK frame time of the event
+        std::uint64_t timeUs; // the same moment on the system's monotonic clock, in µs
         std::vector<unsigned char> bytes;
     };
 
@@ -39,6 +40,7 @@ public:
     std::vector<float> takeAudio(std::uint32_t* firstFrame);
     std::uint32_t sampleRate() const;
     std::uint32_t frameTime() const;
+    std::uint64_t timeUs() const;  // now, on the clock of Event::timeUs
 
 private:
     static int process(jack_nframes_t frames, void* self);
