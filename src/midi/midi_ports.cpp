@@ -21,6 +21,14 @@ std::vector<unsigned char> ShortMessage(int status, int data1, int data2) {
     return bytes;
 }
 
+namespace {
+// The name of a device of the last listing; empty for a device not in it.
+QString NameOf(const std::vector<std::string>& names, int device) {
+    if (device < 0 || device >= static_cast<int>(names.size())) return {};
+    return QString::fromStdString(names[static_cast<std::size_t>(device)]);
+}
+}  // namespace
+
 // ---- Output ------------------------------------------------------------------------------
 
 MIDIOutput::MIDIOutput(QObject* parent) : QObject(parent) { setObjectName("MIDIOutput1"); }
@@ -33,10 +41,7 @@ int MIDIOutput::deviceCount() {
 }
 
 QString MIDIOutput::deviceName() const {
-    if (device_ == -1) return kOwnOutputName;
-    if (device_ >= 0 && device_ < static_cast<int>(names_.size()))
-        return QString::fromStdString(names_[static_cast<std::size_t>(device_)]);
-    return {};
+    return device_ == -1 ? QString(kOwnOutputName) : NameOf(names_, device_);
 }
 
 void MIDIOutput::open() {
@@ -75,11 +80,7 @@ int MIDIInput::deviceCount() {
     return static_cast<int>(names_.size());
 }
 
-QString MIDIInput::deviceName() const {
-    if (device_ >= 0 && device_ < static_cast<int>(names_.size()))
-        return QString::fromStdString(names_[static_cast<std::size_t>(device_)]);
-    return {};
-}
+QString MIDIInput::deviceName() const { return NameOf(names_, device_); }
 
 void MIDIInput::open() {
     if (open_) return;

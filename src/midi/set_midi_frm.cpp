@@ -55,6 +55,15 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
     return b;
 }
 
+QComboBox* DeviceBox(QWidget* parent, const char* name, QRect rect, const char* prompt) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setGeometry(rect);
+    c->setPlaceholderText(prompt);
+    GreenOnBlack(c);
+    return c;
+}
+
 QComboBox* NoteBox(QWidget* parent, const char* name, QRect rect, const char* tip) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -118,11 +127,7 @@ SetMIDIfrm::SetMIDIfrm() {
     // MIDI in.
     auto* inGroup = MakePanel(this, "SSPanel4", QRect(8, 28, 404, 58), QFrame::Sunken);
     MakeLabel(inGroup, "MidInLbl", "MIDI-IN DEVICE...", QRect(8, 4, 200, 14), small);
-    midInDevCmb_ = new QComboBox(inGroup);
-    midInDevCmb_->setObjectName("MidInDevCmb");
-    midInDevCmb_->setGeometry(8, 22, 270, 24);
-    midInDevCmb_->setPlaceholderText("Select MIDI In Device >>>");
-    GreenOnBlack(midInDevCmb_);
+    midInDevCmb_ = DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
     connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidInDevCmb_Click);
     thruCheck_ = new QCheckBox("MIDI THRU", inGroup);
     thruCheck_->setObjectName("MIDIthruCheck");
@@ -141,11 +146,7 @@ SetMIDIfrm::SetMIDIfrm() {
     // MIDI out.
     auto* outGroup = MakePanel(this, "SSPanel1", QRect(8, 92, 404, 52), QFrame::Sunken);
     MakeLabel(outGroup, "MidOutLbl", "MIDI-OUT DEVICE...", QRect(8, 4, 200, 14), small);
-    midOutDevCmb_ = new QComboBox(outGroup);
-    midOutDevCmb_->setObjectName("MidOutDevCmb");
-    midOutDevCmb_->setGeometry(8, 20, 388, 24);
-    midOutDevCmb_->setPlaceholderText("Select MIDI out device >>>");
-    GreenOnBlack(midOutDevCmb_);
+    midOutDevCmb_ = DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
     connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidOutDevCmb_Click);
 
     // Channel and patch.

@@ -34,17 +34,10 @@ QPoint At(double xTwips) { return {Tw(xTwips), Tw(1200)}; }
 
 }  // namespace
 
-class EchoGridTest : public QObject {
+class EchoGridTest : public ShownProgramTest {
     Q_OBJECT
-    std::unique_ptr<ProgramRun> run_;
 
 private slots:
-    void init() {
-        run_ = std::make_unique<ProgramRun>();
-        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-    }
-    void cleanup() { run_.reset(); }
-
     void startUp_placesTheBlocks() {
         QCOMPARE(Left("Orig"), 450.0);
         QCOMPARE(Left("echo"), 1450.0);

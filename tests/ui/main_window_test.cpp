@@ -75,19 +75,10 @@ QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ShownProgramTest {
     Q_OBJECT
-    std::unique_ptr<ProgramRun> run_;
 
 private slots:
-    void init() {
-        run_ = std::make_unique<ProgramRun>();
-        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-        Main()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main()));
-    }
-    void cleanup() { run_.reset(); }
-
     void startUp_showsTheDefaultState() {
         QCOMPARE(Main()->windowTitle(), QString("Tempolan Pro 6.0"));
         QCOMPARE(Text("TempoTxt"), QString("120.00"));

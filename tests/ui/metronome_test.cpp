@@ -27,15 +27,10 @@ MidiBytes B(std::initializer_list<int> v) {
 
 }  // namespace
 
-class MetronomeTest : public QObject {
+class MetronomeTest : public ShownProgramTest {
     Q_OBJECT
-    std::unique_ptr<ProgramRun> run_;
 
 private slots:
-    void init() {
-        run_ = std::make_unique<ProgramRun>();
-        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-    }
     void cleanup() {
         HiTime::setClockForTest(nullptr);
         run_.reset();

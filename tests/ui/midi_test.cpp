@@ -44,18 +44,11 @@ void ProcessInput() { QCoreApplication::processEvents(); }
 
 }  // namespace
 
-class MidiTest : public QObject {
+class MidiTest : public ShownProgramTest {
     Q_OBJECT
-    std::unique_ptr<ProgramRun> run_;
     FakeMidi* midi() { return run_->midi; }
 
 private slots:
-    void init() {
-        run_ = std::make_unique<ProgramRun>();
-        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-    }
-    void cleanup() { run_.reset(); }
-
     void load_listsDevicesAndOpensThePorts() {
         QVERIFY(!App().forms.isLoaded("SetMIDIfrm"));
         Setup();

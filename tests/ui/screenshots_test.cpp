@@ -35,17 +35,10 @@ QColor Backdrop(const QImage& image) {
 
 }  // namespace
 
-class Screenshots : public QObject {
+class Screenshots : public ShownProgramTest {
     Q_OBJECT
-    std::unique_ptr<ProgramRun> run_;
 
 private slots:
-    void init() {
-        run_ = std::make_unique<ProgramRun>();
-        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-    }
-    void cleanup() { run_.reset(); }
-
     void startUp() { QCOMPARE(Backdrop(Shot("startup.png")), QColor(Qt::white)); }
 
     void nineEightBeat() {

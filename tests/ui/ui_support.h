@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include "core/hitime.h"
 #include "core/program.h"
 #include "core/settings_file.h"
@@ -65,6 +67,23 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A test class each of whose tests starts the program afresh and dismisses the start-up
+// window, so the main window is shown.
+class ShownProgramTest : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<ProgramRun> run_;
+private slots:
+    void init() {
+        run_ = std::make_unique<ProgramRun>();
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+        QWidget* main = Window("MainFrm");
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    void cleanup() { run_.reset(); }
 };
 
 // A settings file with record n holding a tagged value.
