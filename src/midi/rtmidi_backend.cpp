@@ -1,8 +1,11 @@
 #include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "midi/midi_backend.h"
@@ -23,6 +26,71 @@ std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
         return nullptr;
     }
 }
+
+// The program's MIDI output on JACK. Unlike a port that drops what does not fit into one
+// cycle, it keeps every message in order and writes what the next cycles can take, so a
+// burst of thousands of messages (MIDI THRU) arrives whole.
+class JackMidiOut {
+public:
+    ~JackMidiOut() { close(); }
+
+    bool open(const std::string& portName, const std::string& connectTo) {
+        client_ = jack_client_open("Tempolan Pro", JackNoStartServer, nullptr);
+        if (!client_) return false;
+        port_ = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        buffer_ = jack_ringbuffer_create(1 << 20);
+        jack_set_process_callback(client_, &JackMidiOut::process, this);
+        if (!port_ || jack_activate(client_) != 0) {
+            close();
+            return false;
+        }
+        if (!connectTo.empty() && jack_connect(client_, jack_port_name(port_), connectTo.c_str()) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close() {
+        if (client_) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+            client_ = nullptr;
+        }
+        if (buffer_) jack_ringbuffer_free(buffer_);
+        buffer_ = nullptr;
+    }
+
+    bool send(const MidiBytes& message) {
+        if (!client_ || message.empty() || message.size() > 3) return false;
+        auto len = static_cast<unsigned char>(message.size());
+        if (jack_ringbuffer_write_space(buffer_) < 1u + len) return false;
+        unsigned char record[4] = {len, 0, 0, 0};
+        std::copy(message.begin(), message.end(), record + 1);
+        jack_ringbuffer_write(buffer_, reinterpret_cast<const char*>(record), 1u + len);
+        return true;
+    }
+
+private:
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<JackMidiOut*>(arg);
+        void* out = jack_port_get_buffer(self->port_, frames);
+        jack_midi_clear_buffer(out);
+        unsigned char record[4];
+        while (jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(record), 1) == 1) {
+            std::size_t len = record[0];
+            if (jack_ringbuffer_read_space(self->buffer_) < 1 + len) break;
+            jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(record), 1 + len);
+            if (jack_midi_event_write(out, 0, record + 1, len) != 0) break;  // full: next cycle
+            jack_ringbuffer_read_advance(self->buffer_, 1 + len);
+        }
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    jack_ringbuffer_t* buffer_ = nullptr;
+};
 
 // Whether a JACK server answers, asked without starting one and without a word on stderr.
 bool JackServerRunning() {
@@ -51,7 +119,10 @@ std::vector<RtMidi::Api> Apis() {
 
 class RtMidiBackend : public MidiBackend {
 public:
-    std::vector<std::string> outputNames() override { return list<RtMidiOut>(outCounts_); }
+    std::vector<std::string> outputNames() override {
+        outNames_ = list<RtMidiOut>(outCounts_);
+        return outNames_;
+    }
     std::vector<std::string> inputNames() override { return list<RtMidiIn>(inCounts_); }
 
     bool openOutput(int device) override {
@@ -59,6 +130,11 @@ public:
         if (device == -1) {
             // The program's own port, offered on every MIDI system that is there.
             for (RtMidi::Api api : Apis()) {
+                if (api == RtMidi::UNIX_JACK) {
+                    auto jack = std::make_unique<JackMidiOut>();
+                    if (jack->open(kOwnOutputName, "")) jackOut_ = std::move(jack);
+                    continue;
+                }
                 auto port = MakePort<RtMidiOut>(api, "Tempolan Pro");
                 if (!port) continue;
                 // A virtual port does not count as "open" to RtMidi; no exception means it is
@@ -69,10 +145,16 @@ public:
                 } catch (const RtMidiError&) {
                 }
             }
-            return !outputs_.empty();
+            return !outputs_.empty() || jackOut_;
         }
         auto [api, index] = locate(outCounts_, device);
         if (index < 0) return false;
+        if (api == RtMidi::UNIX_JACK) {
+            auto jack = std::make_unique<JackMidiOut>();
+            if (!jack->open("MIDI Out", outNames_[static_cast<std::size_t>(device)])) return false;
+            jackOut_ = std::move(jack);
+            return true;
+        }
         auto port = MakePort<RtMidiOut>(api, "Tempolan Pro");
         if (!port) return false;
         try {
@@ -84,10 +166,13 @@ public:
         return true;
     }
 
-    void closeOutput() override { outputs_.clear(); }
+    void closeOutput() override {
+        outputs_.clear();
+        jackOut_.reset();
+    }
 
     bool sendOutput(const MidiBytes& message) override {
-        bool sent = false;
+        bool sent = jackOut_ && jackOut_->send(message);
         for (auto& port : outputs_) {
             try {
                 port->sendMessage(&message);
@@ -165,7 +250,9 @@ private:
 
     Counts outCounts_;
     Counts inCounts_;
+    std::vector<std::string> outNames_;
     std::vector<std::unique_ptr<RtMidiOut>> outputs_;
+    std::unique_ptr<JackMidiOut> jackOut_;
     std::unique_ptr<RtMidiIn> input_;
     std::mutex handlersMutex_;
     InputHandlers handlers_;

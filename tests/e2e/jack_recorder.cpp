@@ -52,10 +52,11 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
         if (jack_ringbuffer_read_space(self->toSend_) < 1u + len) break;
-        unsigned char bytes[4];
-        jack_ringbuffer_read_advance(self->toSend_, 1);
-        jack_ringbuffer_read(self->toSend_, reinterpret_cast<char*>(bytes), len);
-        if (jack_midi_event_write(out, 0, bytes, len) != 0) break;
+        unsigned char message[5];
+        jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(message), 1u + len);
+        // A full port buffer keeps the message for the next cycle.
+        if (jack_midi_event_write(out, 0, message + 1, len) != 0) break;
+        jack_ringbuffer_read_advance(self->toSend_, 1u + len);
     }
     if (self->audioIn_) {
         auto* samples = static_cast<float*>(jack_port_get_buffer(self->audioIn_, frames));

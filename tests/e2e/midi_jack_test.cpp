@@ -42,6 +42,19 @@ class MidiOverJack : public QObject {
         return received_.size() >= count;
     }
 
+    // A new JACK connection carries events from the server's next cycle on: wait until a
+    // message makes the whole round trip (recorder -> program -> THRU -> recorder).
+    void waitForConnections() {
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 10000) {
+            recorder_.send({176, 120, 0});
+            received_.clear();
+            if (receive(1, 200)) break;
+        }
+        QVERIFY2(!received_.empty(), "no round trip through the program within 10 s");
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(recorder_.open("recorder"),
@@ -65,18 +78,6 @@ private slots:
         waitForConnections();
     }
 
-    // A new JACK connection carries events from the server's next cycle on: wait until a
-    // message makes the whole round trip (recorder -> program -> THRU -> recorder).
-    void waitForConnections() {
-        QElapsedTimer limit;
-        limit.start();
-        while (limit.elapsed() < 10000) {
-            recorder_.send({176, 120, 0});
-            received_.clear();
-            if (receive(1, 200)) break;
-        }
-        QVERIFY2(!received_.empty(), "no round trip through the program within 10 s");
-    }
     void init() {
         receive(1000, 100);
         recorder_.take();
