@@ -1,6 +1,7 @@
 // Pictures of the main window with its echo grid, made again on every test run into
 // <build>/screenshots/: at start-up, in 9/8 with "Beat", and with red-LED display colours and
-// dark red grid lines. Look at them after a change to the grid's drawing.
+// dark red grid lines, on a normal screen and on one of twice the density (@2x). Look at them
+// after a change to the grid's drawing.
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -18,11 +19,13 @@ namespace {
 
 MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
 
+// Saves the main window as name.png, or name@2x.png on a screen of twice the density.
 QImage Shot(const QString& name) {
     QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
     dir.mkpath(".");
     QImage image = Main()->grab().toImage();
-    image.save(dir.filePath(name));
+    qreal ratio = image.devicePixelRatio();
+    image.save(dir.filePath(name + (ratio > 1 ? QString("@%1x").arg(ratio) : QString()) + ".png"));
     return image;
 }
 
@@ -30,7 +33,7 @@ QImage Shot(const QString& name) {
 QColor Backdrop(const QImage& image) {
     QWidget* grid = Control<QWidget>("MainFrm", "Grid1");
     QPoint p = grid->mapTo(Main(), QPoint(Tw(5000), Tw(700)));
-    return image.pixelColor(p);
+    return image.pixelColor(p * image.devicePixelRatio());
 }
 
 }  // namespace
@@ -39,12 +42,12 @@ class Screenshots : public ShownProgramTest {
     Q_OBJECT
 
 private slots:
-    void startUp() { QCOMPARE(Backdrop(Shot("startup.png")), QColor(Qt::white)); }
+    void startUp() { QCOMPARE(Backdrop(Shot("startup")), QColor(Qt::white)); }
 
     void nineEightBeat() {
         Control<QLineEdit>("MainFrm", "TSTtxt")->setText("9");
         Control<QLineEdit>("MainFrm", "TSBtxt")->setText("8");
-        QVERIFY(!Shot("nine-eight.png").isNull());
+        QVERIFY(!Shot("nine-eight").isNull());
     }
 
     void redLedColours() {
@@ -56,7 +59,7 @@ private slots:
         ApplyTextColour();
         ApplyLabelColour();
         Main()->LineColSetRed();
-        QCOMPARE(Backdrop(Shot("red-led.png")), QColor(64, 0, 0));
+        QCOMPARE(Backdrop(Shot("red-led")), QColor(64, 0, 0));
     }
 };
 
