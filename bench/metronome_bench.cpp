@@ -1,12 +1,16 @@
 // The metronome heard over JACK, against a plain QTimer metronome in the same run.
 //   MIDI click: 180 bpm (333.333 ms), the program's metronome and a QTimer(333 ms) metronome
 //   click side by side on the program's own MIDI port (notes 60/37 and 99); a recording JACK
-//   client timestamps each click with the JACK frame time. Printed: the last click's drift
-//   from its ideal time and the 99th percentile of interval error.
+//   client timestamps each click with its JACK frame time. Printed: the last click's drift
+//   from its ideal time and the 99th percentile of interval error. The program's clicks carry
+//   their ticks' due times and are written on their frames; the plain timer's go out in the
+//   next cycle, as any untimed message does.
 //   Audio click: the program's audio output recorded on JACK; each click's first frame is
-//   found and the 99th percentile deviation of the onsets from their best straight line is
-//   printed, while the interface thread is made late by up to 15 ms on random moments;
-//   beside it, clicks played the moment their tick arrives, in a second pass.
+//   found, placed on the system clock through the server's cycle times (the dummy backend's
+//   frame counter loses time whenever a cycle runs late, the cycle times do not), and the 99th
+//   percentile deviation of the onsets from their best straight line is printed in frames,
+//   while the interface thread is made late by up to 15 ms at random moments; beside it,
+//   clicks played the moment their tick arrives, in a second pass.
 // Usage: bench_metronome [seconds per pass, default 60]   (needs a running JACK server)
 #include <QApplication>
 #include <QComboBox>
@@ -61,33 +65,77 @@ Timing Analyse(const std::vector<double>& timesMs) {
     return {timesMs.back() - ideal, Percentile99(errors), timesMs.size()};
 }
 
-// Frames of each click's first sample: the first loud sample after a stretch of silence.
-std::vector<double> Onsets(const std::vector<float>& s) {
-    std::vector<double> onsets;
+struct Onset {
+    double us;   // on the system clock
+    bool clear;  // no server xrun within a second of it
+};
+
+// Each click's first sample (the first loud one after a stretch of silence), as a moment on
+// the system clock: the server's estimate of its cycle's start plus the sample's place in the
+// cycle. A cycle this client missed breaks the silence count, so a click cut into is skipped.
+// An xrun shifts the server's clocks and makes every client miss a cycle, so clicks near one
+// are told apart.
+std::vector<Onset> Onsets(const std::vector<JackRecorder::AudioChunk>& chunks) {
+    std::vector<Onset> onsets;
     std::size_t quiet = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (std::fabs(s[i]) > 0.02f) {
-            if (quiet > 4800) onsets.push_back(static_cast<double>(i));
-            quiet = 0;
-        } else {
-            ++quiet;
+    std::uint32_t expected = chunks.empty() ? 0 : chunks.front().frame;
+    for (const auto& c : chunks) {
+        if (c.frame != expected) quiet = 0;
+        expected = c.frame + static_cast<std::uint32_t>(c.samples.size());
+        double usPerFrame = c.periodUs / static_cast<double>(c.samples.size());
+        for (std::size_t i = 0; i < c.samples.size(); ++i) {
+            if (std::fabs(c.samples[i]) > 0.02f) {
+                if (quiet > 4800)
+                    onsets.push_back({static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i), true});
+                quiet = 0;
+            } else {
+                ++quiet;
+            }
         }
     }
+    auto xrunsAt = [&](double us) {
+        auto it = std::lower_bound(chunks.begin(), chunks.end(), us,
+                                   [](const auto& c, double t) { return static_cast<double>(c.timeUs) < t; });
+        return it == chunks.end() ? chunks.back().xruns : it->xruns;
+    };
+    for (Onset& o : onsets) o.clear = xrunsAt(o.us - 1e6) == xrunsAt(o.us + 1e6);
     return onsets;
 }
 
-double LineDeviationP99(const std::vector<double>& y) {
-    if (y.size() < 3) return 0;
-    double n = static_cast<double>(y.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (std::size_t i = 0; i < y.size(); ++i) {
-        double x = static_cast<double>(i);
-        sx += x, sy += y[i], sxx += x * x, sxy += x * y[i];
+struct Deviation {
+    double clearP99Us, allP99Us;
+    std::size_t clear, all;
+};
+
+// 99th percentile distance of the onsets from their best straight line (each onset placed on
+// the beat it belongs to, so a missing click does not shift the rest), in µs. The line is
+// fitted to the clicks clear of xruns.
+Deviation LineDeviation(const std::vector<Onset>& onsets) {
+    Deviation d{0, 0, 0, onsets.size()};
+    if (onsets.size() < 3) return d;
+    const double t0 = onsets.front().us;
+    auto beat = [&](const Onset& o) { return std::round((o.us - t0) / (kPeriodMs * 1000)); };
+    std::vector<Onset> fit;
+    for (const Onset& o : onsets)
+        if (o.clear) fit.push_back(o);
+    d.clear = fit.size();
+    if (fit.size() < 3) fit = onsets;
+    double n = static_cast<double>(fit.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const Onset& o : fit) {
+        double x = beat(o), y = o.us - t0;
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
     }
     double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     double icpt = (sy - slope * sx) / n;
-    std::vector<double> dev;
-    for (std::size_t i = 0; i < y.size(); ++i) dev.push_back(std::fabs(y[i] - (icpt + slope * static_cast<double>(i))));
-    return Percentile99(dev);
+    std::vector<double> clear, all;
+    for (const Onset& o : onsets) {
+        double dev = std::fabs(o.us - t0 - (icpt + slope * beat(o)));
+        all.push_back(dev);
+        if (o.clear) clear.push_back(dev);
+    }
+    d.clearP99Us = Percentile99(clear);
+    d.allP99Us = Percentile99(all);
+    return d;
 }
 
 }  // namespace
@@ -141,13 +189,13 @@ int main(int argc, char** argv) {
     std::vector<double> program, baseline;
     for (const auto& e : recorder.take()) {
         if (e.bytes.size() < 2 || e.bytes[0] != 153) continue;
-        // The cycle the click went out in, on the system clock: the dummy backend's frame
-        // counter does not keep to real time under load, its cycle times do.
+        // The click's frame, on the system clock through the server's cycle times: the dummy
+        // backend's frame counter loses time whenever a cycle runs late, the cycle times do not.
         double ms = static_cast<double>(e.timeUs) / 1000.0;
         (e.bytes[1] == 99 ? baseline : program).push_back(ms);
     }
     Timing p = Analyse(program), b = Analyse(baseline);
-    std::printf("MIDI click, 180 bpm, %d s (JACK %g Hz, times of the cycles the clicks went out in)\n",
+    std::printf("MIDI click, 180 bpm, %d s (JACK %g Hz, each click's frame on the system clock)\n",
                 seconds, rate);
     std::printf("  metronome (HiTime)   %4zu clicks  drift %8.3f ms  p99 interval error %6.3f ms\n",
                 p.clicks, p.driftMs, p.p99Ms);
@@ -175,10 +223,14 @@ int main(int argc, char** argv) {
         while (std::chrono::steady_clock::now() < until) {
         }
     });
+    struct Pass {
+        Deviation deviation;
+        unsigned xruns;
+    };
     auto pass = [&](bool scheduled) {
-        std::uint32_t first = 0;
         RunFor(400);
-        recorder.takeAudio(&first);
+        recorder.takeAudio();
+        const unsigned xruns0 = recorder.xruns();
         HiTime immediate(kPeriodMs);
         QObject::connect(&immediate, &HiTime::timer,
                          [&] { PlaySoundFile(folder.filePath("b.wav"), 0); });
@@ -197,17 +249,22 @@ int main(int argc, char** argv) {
         immediate.setEnabled(false);
         busy.stop();
         RunFor(400);
-        return LineDeviationP99(Onsets(recorder.takeAudio(&first)));
+        return Pass{LineDeviation(Onsets(recorder.takeAudio())), recorder.xruns() - xruns0};
     };
-    double scheduled = pass(true);
-    double immediate = pass(false);
-    std::printf("Audio click, 180 bpm, %d s each, interface thread late by up to 15 ms at random\n",
+    auto show = [rate](const char* what, const Pass& r) {
+        const Deviation& d = r.deviation;
+        std::printf("  %-31s p99 onset deviation from a straight line %8.2f frames (%.3f ms) over %zu clicks\n"
+                    "  %-31s clear of xruns; over all %zu clicks %.2f frames; server xruns %u\n",
+                    what, d.clearP99Us * rate / 1e6, d.clearP99Us / 1000, d.clear, "", d.all,
+                    d.allP99Us * rate / 1e6, r.xruns);
+    };
+    Pass scheduled = pass(true);
+    Pass immediate = pass(false);
+    std::printf("Audio click, 180 bpm, %d s each, interface thread late by up to 15 ms at random\n"
+                "(onsets timed on the system clock from the server's cycle times)\n",
                 seconds);
-    std::printf("  clicks on their tick's frame:    p99 onset deviation from a straight line %8.2f frames\n",
-                scheduled);
-    std::printf("  clicks played as ticks arrive:   p99 onset deviation from a straight line %8.2f frames "
-                "(%.2f ms)\n",
-                immediate, immediate * 1000 / rate);
+    show("clicks on their tick's frame:", scheduled);
+    show("clicks played as ticks arrive:", immediate);
     EndProgram();
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and runs the benchmarks; each prints its figures beside its baseline.
 # Optional argument: seconds per timed run (default 30 for the timer, 60 for the metronome).
-# The metronome benchmark gets its own JACK server (dummy backend, 128-frame periods).
+# The metronome benchmark gets its own JACK server (dummy backend, 256-frame periods, real-time
+# scheduling where the machine allows it, as a musician's server runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,7 +10,7 @@ scripts/build.sh
 build/bin/bench_startup
 build/bin/bench_hitime "${1:-30}"
 source scripts/jack.sh
-export JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=128
+export JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=256 JACK_REALTIME=1
 start_jack
 trap stop_jack EXIT
 build/bin/bench_metronome "${1:-60}"

@@ -6,6 +6,7 @@
 // nothing; nothing here throws.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,10 @@ public:
     // device -1: the program's own virtual output port.
     virtual bool openOutput(int device) = 0;
     virtual void closeOutput() = 0;
-    virtual bool sendOutput(const MidiBytes& message) = 0;
+    // dueNs: the moment on the steady clock the message belongs to, or 0 for "now". A MIDI
+    // system that can timestamp (JACK) plays a timed message a fixed latency after that
+    // moment, on its own clock, so the time the caller took to get here does not show.
+    virtual bool sendOutput(const MidiBytes& message, std::int64_t dueNs) = 0;
 
     // Incoming messages and errors are reported on the backend's own thread.
     struct InputHandlers {

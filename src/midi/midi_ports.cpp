@@ -58,15 +58,15 @@ void MIDIOutput::close() {
 void MIDIOutput::reset() {
     if (!open_) return;
     for (int channel = 0; channel < 16; ++channel) {
-        MidiSystem().sendOutput(ShortMessage(0xB0 + channel, 123, 0));  // all notes off
-        MidiSystem().sendOutput(ShortMessage(0xB0 + channel, 121, 0));  // reset all controllers
+        MidiSystem().sendOutput(ShortMessage(0xB0 + channel, 123, 0), 0);  // all notes off
+        MidiSystem().sendOutput(ShortMessage(0xB0 + channel, 121, 0), 0);  // reset all controllers
     }
 }
 
 void MIDIOutput::send() {
     if (!open_) return;
     std::vector<unsigned char> bytes = ShortMessage(status_, data1_, data2_);
-    if (!bytes.empty()) MidiSystem().sendOutput(bytes);
+    if (!bytes.empty()) MidiSystem().sendOutput(bytes, dueNs_);
 }
 
 // ---- Input -------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ public:
     void setData1(int v) { data1_ = v; }
     void setData2(int v) { data2_ = v; }
     void setExtra(int v) { extra_ = v; }
+    // The moment (steady clock, ns) the following sends belong to; 0, the default, is "now".
+    void setDueTime(std::int64_t ns) { dueNs_ = ns; }
     int status() const { return status_; }
     int data1() const { return data1_; }
     int data2() const { return data2_; }
@@ -52,6 +54,7 @@ private:
     int device_ = -1;
     bool open_ = false;
     int status_ = 0, data1_ = 0, data2_ = 0, extra_ = 0;
+    std::int64_t dueNs_ = 0;
     std::vector<std::string> names_;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/hitime.h"
 #include "midi/midi_backend.h"
 
 namespace tempolan {
@@ -29,9 +30,15 @@ std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
 
 // The program's MIDI output on JACK. Unlike a port that drops what does not fit into one
 // cycle, it keeps every message in order and writes what the next cycles can take, so a
-// burst of thousands of messages (MIDI THRU) arrives whole.
+// burst of thousands of messages (MIDI THRU) arrives whole. A timed message (a metronome
+// click) is written on the frame of its due time plus a fixed latency, so clicks keep their
+// spacing to the frame instead of to the cycle they happened to be handed over in.
 class JackMidiOut {
 public:
+    // Time a timed message may take from its due moment to reaching send() and still keep its
+    // place, on top of one cycle.
+    static constexpr std::int64_t kSlackUs = 3000;
+
     ~JackMidiOut() { close(); }
 
     bool open(const std::string& portName, const std::string& connectTo) {
@@ -61,28 +68,49 @@ public:
         buffer_ = nullptr;
     }
 
-    bool send(const MidiBytes& message) {
+    bool send(const MidiBytes& message, std::int64_t dueNs) {
         if (!client_ || message.empty() || message.size() > 3) return false;
-        auto len = static_cast<unsigned char>(message.size());
-        if (jack_ringbuffer_write_space(buffer_) < 1u + len) return false;
-        unsigned char record[4] = {len, 0, 0, 0};
-        std::copy(message.begin(), message.end(), record + 1);
-        jack_ringbuffer_write(buffer_, reinterpret_cast<const char*>(record), 1u + len);
+        Record r;
+        if (dueNs != 0) {
+            // The due moment on JACK's clock, measured from now on both clocks.
+            const std::int64_t nowNs = HiTime::nowNs();
+            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client_)) * 1'000'000 /
+                                         std::max<std::int64_t>(1, jack_get_sample_rate(client_));
+            r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs + kSlackUs;
+            r.atUs = std::max<std::int64_t>(r.atUs, 1);
+        }
+        r.length = static_cast<unsigned char>(message.size());
+        std::copy(message.begin(), message.end(), r.bytes);
+        if (jack_ringbuffer_write_space(buffer_) < sizeof r) return false;
+        jack_ringbuffer_write(buffer_, reinterpret_cast<const char*>(&r), sizeof r);
         return true;
     }
 
 private:
+    struct Record {
+        std::int64_t atUs = 0;  // JACK time to play at; 0: as soon as possible
+        unsigned char length = 0;
+        unsigned char bytes[3] = {};
+    };
+
     static int process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<JackMidiOut*>(arg);
         void* out = jack_port_get_buffer(self->port_, frames);
         jack_midi_clear_buffer(out);
-        unsigned char record[4];
-        while (jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(record), 1) == 1) {
-            std::size_t len = record[0];
-            if (jack_ringbuffer_read_space(self->buffer_) < 1 + len) break;
-            jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(record), 1 + len);
-            if (jack_midi_event_write(out, 0, record + 1, len) != 0) break;  // full: next cycle
-            jack_ringbuffer_read_advance(self->buffer_, 1 + len);
+        const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
+        jack_nframes_t last = 0;  // events of a cycle must not go back in time
+        Record r;
+        while (jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r) {
+            jack_nframes_t offset = last;
+            if (r.atUs != 0) {
+                auto at = static_cast<std::int32_t>(
+                    jack_time_to_frames(self->client_, static_cast<jack_time_t>(r.atUs)) - cycleStart);
+                if (at >= static_cast<std::int32_t>(frames)) break;  // a later cycle's
+                offset = std::max(last, static_cast<jack_nframes_t>(std::max(at, 0)));
+            }
+            if (jack_midi_event_write(out, offset, r.bytes, r.length) != 0) break;  // full: next cycle
+            last = offset;
+            jack_ringbuffer_read_advance(self->buffer_, sizeof r);
         }
         return 0;
     }
@@ -171,8 +199,8 @@ public:
         jackOut_.reset();
     }
 
-    bool sendOutput(const MidiBytes& message) override {
-        bool sent = jackOut_ && jackOut_->send(message);
+    bool sendOutput(const MidiBytes& message, std::int64_t dueNs) override {
+        bool sent = jackOut_ && jackOut_->send(message, dueNs);
         for (auto& port : outputs_) {
             try {
                 port->sendMessage(&message);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <jack/jack.h>
 #include <rtaudio/RtAudio.h>
 #include <sndfile.h>
 
@@ -14,16 +15,17 @@
 
 #include "core/hitime.h"
 #include "midi/click_mixer.h"
+#include "midi/stream_clock.h"
 
 namespace tempolan {
 namespace {
 
-constexpr unsigned kRate = 48000;
+constexpr unsigned kPreferredRate = 48000;
 constexpr int kChannels = 2;
 constexpr std::int64_t kLatencyNs = 30'000'000;  // clicks sound this long after their tick
 
 // Decodes a sound file to mono at the stream's rate; empty when it cannot be read.
-std::vector<float> Decode(const std::string& path) {
+std::vector<float> Decode(const std::string& path, unsigned rate) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return {};
@@ -36,9 +38,9 @@ std::vector<float> Decode(const std::string& path) {
         for (int c = 0; c < info.channels; ++c) sum += interleaved[static_cast<std::size_t>(f * info.channels + c)];
         mono[static_cast<std::size_t>(f)] = sum / static_cast<float>(info.channels);
     }
-    if (info.samplerate == static_cast<int>(kRate) || mono.empty()) return mono;
+    if (info.samplerate == static_cast<int>(rate) || mono.empty()) return mono;
     // Linear resampling to the stream's rate.
-    double ratio = static_cast<double>(info.samplerate) / kRate;
+    double ratio = static_cast<double>(info.samplerate) / rate;
     std::vector<float> out(static_cast<std::size_t>(static_cast<double>(mono.size()) / ratio));
     for (std::size_t i = 0; i < out.size(); ++i) {
         double pos = static_cast<double>(i) * ratio;
@@ -59,23 +61,24 @@ public:
             } catch (...) {
             }
         }
+        if (jackClock_) jack_client_close(jackClock_);
     }
 
     void play(const std::string& path, std::int64_t dueNs) override {
+        const bool streaming = ensureStream();
         ClickMixer::Samples samples = load(path);
         if (!samples) {
             beep();
             return;
         }
-        if (!ensureStream()) return;
-        // The stream's frame for the due time, on the clock mapping the callbacks keep.
-        std::int64_t at = (dueNs ? dueNs : HiTime::nowNs()) + kLatencyNs;
-        double frame;
+        if (!streaming) return;
+        // The stream's frame for the due time, on the clock the callbacks keep.
+        StreamClock::Mapping clock;
         {
             std::lock_guard lock(clockMutex_);
-            frame = static_cast<double>(at - clock_.baseNs) * clock_.framesPerNs + clock_.offset;
+            clock = clock_;
         }
-        mixer_.schedule(std::move(samples), std::llround(frame));
+        mixer_.schedule(std::move(samples), std::llround(clock.frameAt((dueNs ? dueNs : HiTime::nowNs()) + kLatencyNs)));
     }
 
     void beep() override { QApplication::beep(); }
@@ -84,7 +87,7 @@ private:
     ClickMixer::Samples load(const std::string& path) {
         auto it = cache_.find(path);
         if (it != cache_.end()) return it->second;
-        std::vector<float> mono = Decode(path);
+        std::vector<float> mono = Decode(path, rate_);
         ClickMixer::Samples samples =
             mono.empty() ? nullptr : std::make_shared<const std::vector<float>>(std::move(mono));
         if (samples) cache_[path] = samples;
@@ -101,11 +104,26 @@ private:
             RtAudio::StreamParameters params;
             params.deviceId = audio_->getDefaultOutputDevice();
             params.nChannels = kChannels;
+            // 48 kHz where the device offers it, else its own rate (a JACK server runs at one
+            // rate only); the clicks are decoded to whatever the stream runs at.
+            RtAudio::DeviceInfo info = audio_->getDeviceInfo(params.deviceId);
+            const auto& rates = info.sampleRates;
+            if (std::find(rates.begin(), rates.end(), kPreferredRate) == rates.end()) {
+                if (info.preferredSampleRate) rate_ = info.preferredSampleRate;
+                else if (!rates.empty()) rate_ = rates.back();
+            }
+            clock_ = {};
+            streamClock_ = std::make_unique<StreamClock>(rate_);
             unsigned frames = 256;
             RtAudio::StreamOptions options;
             options.streamName = "Tempolan Pro";
-            audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, kRate, &frames, &AudioPlayer::callback,
+            audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, rate_, &frames, &AudioPlayer::callback,
                                this, &options);
+            // On JACK the frames are placed by the server's own cycle clock instead of by when
+            // each callback got to run. Any client of the server reads that clock; this one
+            // has no ports and no callback of its own.
+            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK)
+                jackClock_ = jack_client_open("Tempolan Pro clock", JackNoStartServer, nullptr);
             audio_->startStream();
             return true;
         } catch (...) {
@@ -118,54 +136,47 @@ private:
     static int callback(void* out, void*, unsigned frames, double, RtAudioStreamStatus, void* self) {
         auto* p = static_cast<AudioPlayer*>(self);
         std::int64_t first = p->framesPlayed_;
-        p->track(first, HiTime::nowNs());
+        StreamClock::Mapping mapping;
+        if (!p->jackMapping(first, frames, mapping)) {
+            p->streamClock_->callback(first, HiTime::nowNs());
+            mapping = p->streamClock_->mapping();
+        }
+        {
+            std::unique_lock lock(p->clockMutex_, std::try_to_lock);
+            if (lock.owns_lock()) p->clock_ = mapping;
+        }
         p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first);
         p->framesPlayed_ += frames;
         return 0;
     }
 
-    // Keeps frame = framesPerNs × (time - baseNs) + offset from the last seconds of callbacks:
-    // the rate from the oldest and newest reading (a sound card's clock, or a server's, need
-    // not run at exactly its nominal rate), the offset from the reading that came earliest
-    // for its frame, since a callback can only run late, never early.
-    void track(std::int64_t frame, std::int64_t ns) {
-        history_[historyNext_ % history_.size()] = {frame, ns};
-        ++historyNext_;
-        std::size_t n = std::min(historyNext_, history_.size());
-        const Reading& oldest = history_[historyNext_ > history_.size() ? historyNext_ % history_.size() : 0];
-        Clock c;
-        c.baseNs = ns;
-        c.framesPerNs = kRate / 1e9;
-        if (n > 16 && ns > oldest.ns)
-            c.framesPerNs = static_cast<double>(frame - oldest.frame) / static_cast<double>(ns - oldest.ns);
-        c.offset = -1e300;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Reading& r = history_[i];
-            c.offset = std::max(c.offset, static_cast<double>(r.frame) -
-                                              static_cast<double>(r.ns - ns) * c.framesPerNs);
-        }
-        std::unique_lock lock(clockMutex_, std::try_to_lock);
-        if (lock.owns_lock()) clock_ = c;
+    // On JACK the server's own clock says when this cycle's frames play and at what rate
+    // (the same clock that times the program's JACK MIDI), so each callback maps its frames
+    // afresh and a missed cycle costs nothing. False elsewhere.
+    bool jackMapping(std::int64_t firstFrame, unsigned frames, StreamClock::Mapping& m) const {
+        if (!jackClock_) return false;
+        const jack_nframes_t cycle = jack_last_frame_time(jackClock_);
+        const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle));
+        const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle + frames));
+        const auto nowUs = static_cast<std::int64_t>(jack_get_time());
+        if (endUs <= startUs || nowUs - startUs > 1'000'000 || nowUs < startUs) return false;
+        // From JACK's microseconds to the steady clock, both read now.
+        m.baseNs = HiTime::nowNs() - (nowUs - startUs) * 1000;
+        m.frameAtBase = static_cast<double>(firstFrame);
+        m.framesPerNs = static_cast<double>(frames) / static_cast<double>((endUs - startUs) * 1000);
+        return true;
     }
 
     std::unique_ptr<RtAudio> audio_;
+    jack_client_t* jackClock_ = nullptr;
     bool failed_ = false;
     ClickMixer mixer_;
     std::map<std::string, ClickMixer::Samples> cache_;
-    struct Reading {
-        std::int64_t frame;
-        std::int64_t ns;
-    };
-    struct Clock {
-        std::int64_t baseNs = 0;
-        double framesPerNs = kRate / 1e9;
-        double offset = 0;
-    };
-    std::int64_t framesPlayed_ = 0;             // audio thread
-    std::array<Reading, 512> history_{};        // audio thread: the last callbacks
-    std::size_t historyNext_ = 0;               // audio thread
+    unsigned rate_ = kPreferredRate;
+    std::int64_t framesPlayed_ = 0;            // audio thread
+    std::unique_ptr<StreamClock> streamClock_;  // audio thread
     std::mutex clockMutex_;
-    Clock clock_;
+    StreamClock::Mapping clock_;
 };
 
 std::unique_ptr<SoundPlayer>& Installed() {

@@ -28,6 +28,7 @@ bool JackRecorder::open(const char* name, bool withAudio) {
         audio_ = jack_ringbuffer_create(sizeof(float) * 48000 * 200);
     }
     jack_set_process_callback(client_, &JackRecorder::process, this);
+    jack_set_xrun_callback(client_, &JackRecorder::xrun, this);
     return jack_activate(client_) == 0;
 }
 
@@ -60,12 +61,29 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     }
     if (self->audioIn_) {
         auto* samples = static_cast<float*>(jack_port_get_buffer(self->audioIn_, frames));
-        if (!self->audioStarted_) {
-            self->audioStart_ = start;
-            self->audioStarted_ = true;
+        jack_nframes_t cycleFrame;
+        jack_time_t cycleUs, nextUs;
+        float periodUs;
+        if (jack_get_cycle_times(self->client_, &cycleFrame, &cycleUs, &nextUs, &periodUs) != 0) {
+            cycleFrame = start;
+            cycleUs = jack_frames_to_time(self->client_, start);
+            periodUs = 1e6f * static_cast<float>(frames) / static_cast<float>(jack_get_sample_rate(self->client_));
         }
-        jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(samples), frames * sizeof(float));
+        std::uint32_t header[3] = {cycleFrame, frames, self->xruns_.load()};
+        std::uint64_t us = cycleUs;
+        std::size_t need = sizeof header + sizeof us + sizeof periodUs + frames * sizeof(float);
+        if (jack_ringbuffer_write_space(self->audio_) >= need) {
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(header), sizeof header);
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(&us), sizeof us);
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(&periodUs), sizeof periodUs);
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(samples), frames * sizeof(float));
+        }
     }
+    return 0;
+}
+
+int JackRecorder::xrun(void* arg) {
+    ++static_cast<JackRecorder*>(arg)->xruns_;
     return 0;
 }
 
@@ -105,11 +123,18 @@ std::vector<JackRecorder::Event> JackRecorder::take() {
     return events;
 }
 
-std::vector<float> JackRecorder::takeAudio(std::uint32_t* firstFrame) {
-    *firstFrame = audioStart_;
-    std::vector<float> samples(jack_ringbuffer_read_space(audio_) / sizeof(float));
-    jack_ringbuffer_read(audio_, reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(float));
-    return samples;
+std::vector<JackRecorder::AudioChunk> JackRecorder::takeAudio() {
+    std::vector<AudioChunk> chunks;
+    std::uint32_t header[3];
+    while (jack_ringbuffer_read_space(audio_) >= sizeof header) {
+        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(header), sizeof header);
+        AudioChunk c{header[0], 0, 0, header[2], std::vector<float>(header[1])};
+        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(&c.timeUs), sizeof c.timeUs);
+        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(&c.periodUs), sizeof c.periodUs);
+        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(c.samples.data()), c.samples.size() * sizeof(float));
+        chunks.push_back(std::move(c));
+    }
+    return chunks;
 }
 
 std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_); }

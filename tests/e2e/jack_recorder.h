@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,16 +35,28 @@ public:
     bool connectFrom(const char* pattern, bool audio = false);
     std::string midiOutName() const;
 
+    // One process cycle's audio, with the cycle's place on both clocks.
+    struct AudioChunk {
+        std::uint32_t frame;   // JACK frame time of the first sample
+        std::uint64_t timeUs;  // the server's estimate of that moment on the system clock
+        float periodUs;        // the server's estimate of the cycle's length
+        unsigned xruns;        // late cycles reported so far (the report comes a little after)
+        std::vector<float> samples;
+    };
+
     void send(std::vector<unsigned char> bytes);
     std::vector<Event> take();
-    // Audio recorded so far: (frame time of the first sample, samples).
-    std::vector<float> takeAudio(std::uint32_t* firstFrame);
+    // Audio recorded since the last call, cycle by cycle (cycles this client missed are absent).
+    std::vector<AudioChunk> takeAudio();
+    // Cycles the server reported as late since the client opened.
+    unsigned xruns() const { return xruns_; }
     std::uint32_t sampleRate() const;
     std::uint32_t frameTime() const;
     std::uint64_t timeUs() const;  // now, on the clock of Event::timeUs
 
 private:
     static int process(jack_nframes_t frames, void* self);
+    static int xrun(void* self);
 
     jack_client_t* client_ = nullptr;
     jack_port_t* midiIn_ = nullptr;
@@ -52,8 +65,7 @@ private:
     jack_ringbuffer_t* received_ = nullptr;
     jack_ringbuffer_t* toSend_ = nullptr;
     jack_ringbuffer_t* audio_ = nullptr;
-    std::uint32_t audioStart_ = 0;
-    bool audioStarted_ = false;
+    std::atomic<unsigned> xruns_{0};
 };
 
 }  // namespace tempolan::test

@@ -18,7 +18,13 @@ public:
     int openOutputDevice = -2;  // -2: closed
     int openInputDevice = -2;
     std::vector<MidiBytes> sent;
+    std::vector<std::int64_t> sentDue;  // the due time each message was sent with
     InputHandlers handlers;
+
+    void clearSent() {
+        sent.clear();
+        sentDue.clear();
+    }
 
     std::vector<std::string> outputNames() override { return outputs; }
     std::vector<std::string> inputNames() override { return inputs; }
@@ -28,9 +34,10 @@ public:
         return true;
     }
     void closeOutput() override { openOutputDevice = -2; }
-    bool sendOutput(const MidiBytes& message) override {
+    bool sendOutput(const MidiBytes& message, std::int64_t dueNs) override {
         if (openOutputDevice == -2) return false;
         sent.push_back(message);
+        sentDue.push_back(dueNs);
         return true;
     }
     bool openInput(int device, InputHandlers h) override {

@@ -100,6 +100,11 @@ private slots:
         Tick(4);
         QCOMPARE(run_->midi->sent, (std::vector<MidiBytes>{B({153, 60, 100}), B({153, 37, 90}),
                                                             B({153, 37, 90}), B({153, 37, 90})}));
+        // Each click carries its tick's due time, so a timestamping MIDI system plays them a
+        // period apart however late the ticks were handled.
+        const std::vector<std::int64_t>& due = run_->midi->sentDue;
+        QVERIFY(due[0] > 0);
+        for (std::size_t i = 1; i < due.size(); ++i) QCOMPARE(due[i] - due[i - 1], std::int64_t{500'000'000});
         QCOMPARE(run_->sound->beeps, 0);
     }
 

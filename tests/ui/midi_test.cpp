@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "midi/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
@@ -75,7 +77,7 @@ private slots:
         Setup()->MBtBtm();
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 60, 100}), B({153, 37, 90})}));
         // The test buttons: Note On while pressed, Note Off reusing note and velocity.
-        midi()->sent.clear();
+        midi()->clearSent();
         QTest::mousePress(In<QPushButton>("TstCountCmd"), Qt::LeftButton);
         QTest::mouseRelease(In<QPushButton>("TstCountCmd"), Qt::LeftButton);
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 37, 90}), B({137, 37, 90})}));
@@ -157,7 +159,7 @@ private slots:
         ProcessInput();
         QVERIFY(In<QWidget>("MidiInLED")->isHidden());
         In<QCheckBox>("MIDIthruCheck")->click();
-        midi()->sent.clear();
+        midi()->clearSent();
         midi()->play(B({144, 62, 90}));
         ProcessInput();
         QVERIFY(midi()->sent.empty());
@@ -170,12 +172,14 @@ private slots:
         ProcessInput();
         QCOMPARE(midi()->sent.size(), std::size_t{10000});
         for (int i = 0; i < 10000; ++i) QCOMPARE(midi()->sent[static_cast<std::size_t>(i)][1], i % 128);
+        // THRU plays at once: no message waits for a due time.
+        QVERIFY(std::all_of(midi()->sentDue.begin(), midi()->sentDue.end(), [](auto d) { return d == 0; }));
         QCOMPARE(Setup()->input()->waitingCount(), 0);
     }
 
     void notesOff_sends128NoteOffsOnChannel1() {
         Setup()->MBtBtm();  // leaves velocity 90 held
-        midi()->sent.clear();
+        midi()->clearSent();
         Click("SSCommand1");
         QCOMPARE(midi()->sent.size(), std::size_t{128});
         QCOMPARE(midi()->sent.front(), B({128, 0, 90}));

@@ -687,8 +687,11 @@ void MainFrm::RegT_Timer() {
     // makes a burst of clicks.
     if (regT_->latenessMs() <= regT_->interval() / 2) {
         if (m.MidiClick) {
+            // The click belongs to the tick's due time, which a timestamping MIDI system keeps.
             SetMIDIfrm* midi = App().forms.setMIDIfrm();
+            midi->output()->setDueTime(regT_->dueNs());
             downbeat ? midi->MBtTop() : midi->MBtBtm();
+            midi->output()->setDueTime(0);
         } else if (m.AudioClick) {
             PlaySoundFile(App().AppFolder + (downbeat ? "a.wav" : "b.wav"), regT_->dueNs());
         } else {
