@@ -10,10 +10,12 @@ start_jack() {
   fi
   export JACK_NO_AUDIO_RESERVATION=1
   export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-tempolan-test}"
-  # Real-time scheduling only where asked for and allowed (the benchmarks); tests run without.
-  local rt=-r
-  if [ -n "${JACK_REALTIME:-}" ] && chrt -f 10 true 2>/dev/null; then rt=-R; fi
-  jackd -n "$JACK_DEFAULT_SERVER" "$rt" -d dummy -r 48000 -p "${JACK_PERIOD:-256}" >build/jackd.log 2>&1 &
+  # Real-time scheduling only where asked for and allowed (the benchmarks). The tests' server
+  # runs without it, in synchronous mode: a cycle waits for every client instead of skipping
+  # a late one, so no message is lost on a busy machine.
+  local mode=(-r -S -t 10000)
+  if [ -n "${JACK_REALTIME:-}" ] && chrt -f 10 true 2>/dev/null; then mode=(-R); fi
+  jackd -n "$JACK_DEFAULT_SERVER" "${mode[@]}" -d dummy -r 48000 -p "${JACK_PERIOD:-256}" >build/jackd.log 2>&1 &
   JACK_PID=$!
   if ! timeout 20 jack_wait -s "$JACK_DEFAULT_SERVER" -w >/dev/null 2>&1; then
     echo "the JACK server did not come up; see build/jackd.log" >&2

@@ -110,11 +110,13 @@ void JackRecorder::send(std::vector<unsigned char> bytes) {
     jack_ringbuffer_write(toSend_, reinterpret_cast<const char*>(bytes.data()), len);
 }
 
+// The process callback writes a record in several pieces: read one only once it is whole.
 std::vector<JackRecorder::Event> JackRecorder::take() {
     std::vector<Event> events;
     std::uint32_t header[2];
-    while (jack_ringbuffer_read_space(received_) >= sizeof header) {
-        jack_ringbuffer_read(received_, reinterpret_cast<char*>(header), sizeof header);
+    while (jack_ringbuffer_peek(received_, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
+           jack_ringbuffer_read_space(received_) >= sizeof header + sizeof(std::uint64_t) + header[1]) {
+        jack_ringbuffer_read_advance(received_, sizeof header);
         Event e{header[0], 0, std::vector<unsigned char>(header[1])};
         jack_ringbuffer_read(received_, reinterpret_cast<char*>(&e.timeUs), sizeof e.timeUs);
         jack_ringbuffer_read(received_, reinterpret_cast<char*>(e.bytes.data()), header[1]);
@@ -126,8 +128,10 @@ std::vector<JackRecorder::Event> JackRecorder::take() {
 std::vector<JackRecorder::AudioChunk> JackRecorder::takeAudio() {
     std::vector<AudioChunk> chunks;
     std::uint32_t header[3];
-    while (jack_ringbuffer_read_space(audio_) >= sizeof header) {
-        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(header), sizeof header);
+    while (jack_ringbuffer_peek(audio_, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
+           jack_ringbuffer_read_space(audio_) >=
+               sizeof header + sizeof(std::uint64_t) + sizeof(float) + header[1] * sizeof(float)) {
+        jack_ringbuffer_read_advance(audio_, sizeof header);
         AudioChunk c{header[0], 0, 0, header[2], std::vector<float>(header[1])};
         jack_ringbuffer_read(audio_, reinterpret_cast<char*>(&c.timeUs), sizeof c.timeUs);
         jack_ringbuffer_read(audio_, reinterpret_cast<char*>(&c.periodUs), sizeof c.periodUs);

@@ -29,6 +29,7 @@ class MidiOverJack : public QObject {
     Q_OBJECT
     JackRecorder recorder_;
     std::vector<Bytes> received_;
+    std::vector<std::uint64_t> timesUs_;  // when each received message played, on the system clock
     QTemporaryDir folder_;
 
     // Waits for the recorder to have seen count messages in all (event driven, with a limit).
@@ -36,7 +37,10 @@ class MidiOverJack : public QObject {
         QElapsedTimer limit;
         limit.start();
         while (received_.size() < count && limit.elapsed() < withinMs) {
-            for (auto& e : recorder_.take()) received_.push_back(e.bytes);
+            for (auto& e : recorder_.take()) {
+                received_.push_back(e.bytes);
+                timesUs_.push_back(e.timeUs);
+            }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return received_.size() >= count;
@@ -50,6 +54,7 @@ class MidiOverJack : public QObject {
         while (limit.elapsed() < 10000) {
             recorder_.send({176, 120, 0});
             received_.clear();
+            timesUs_.clear();
             if (receive(1, 200)) break;
         }
         QVERIFY2(!received_.empty(), "no round trip through the program within 10 s");
@@ -82,6 +87,7 @@ private slots:
         receive(1000, 100);
         recorder_.take();
         received_.clear();
+        timesUs_.clear();
     }
     void cleanupTestCase() {
         EndProgram();
@@ -95,6 +101,12 @@ private slots:
         Main()->MetroOnOff();
         QVERIFY(receive(4));
         QCOMPARE(received_, (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));
+        // Written on the frames of their ticks' due times, 500 ms apart (within a millisecond),
+        // although the four ticks were handled back to back.
+        for (std::size_t i = 1; i < timesUs_.size(); ++i) {
+            const auto apart = static_cast<std::int64_t>(timesUs_[i] - timesUs_[i - 1]);
+            QVERIFY2(std::abs(apart - 500'000) <= 1000, qPrintable(QString::number(apart)));
+        }
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
     }
 
@@ -107,6 +119,19 @@ private slots:
         QVERIFY(receive(2));
         QCOMPARE(received_[1], (Bytes{176, 7, 64}));
         QVERIFY(!In("MidiInLED")->isHidden());
+    }
+
+    void aBurstOf10000Messages_isForwardedWholeAndInOrder() {
+        for (int i = 0; i < 10000; ++i)
+            recorder_.send({static_cast<unsigned char>(144 + i % 16), static_cast<unsigned char>(i % 128),
+                            static_cast<unsigned char>(1 + (i / 128) % 127)});
+        QVERIFY2(receive(10000, 60000), qPrintable(QString("%1 of 10000 arrived").arg(received_.size())));
+        for (int i = 0; i < 10000; ++i) {
+            const Bytes& m = received_[static_cast<std::size_t>(i)];
+            QCOMPARE(m, (Bytes{static_cast<unsigned char>(144 + i % 16), static_cast<unsigned char>(i % 128),
+                               static_cast<unsigned char>(1 + (i / 128) % 127)}));
+        }
+        QCOMPARE(Setup()->input()->waitingCount(), 0);
     }
 
     void notesOff_sends128NoteOffsOnChannel1() {
