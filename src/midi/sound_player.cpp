@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <mutex>
 
 #include "core/hitime.h"
 #include "midi/click_mixer.h"
@@ -72,13 +71,8 @@ public:
             return;
         }
         if (!streaming) return;
-        // The stream's frame for the due time, on the clock the callbacks keep.
-        StreamClock::Mapping clock;
-        {
-            std::lock_guard lock(clockMutex_);
-            clock = clock_;
-        }
-        mixer_.schedule(std::move(samples), std::llround(clock.frameAt((dueNs ? dueNs : HiTime::nowNs()) + kLatencyNs)));
+        // Its frame is found on the stream's clock when the callbacks reach it.
+        mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : HiTime::nowNs()) + kLatencyNs);
     }
 
     void beep() override { QApplication::beep(); }
@@ -112,7 +106,6 @@ private:
                 if (info.preferredSampleRate) rate_ = info.preferredSampleRate;
                 else if (!rates.empty()) rate_ = rates.back();
             }
-            clock_ = {};
             streamClock_ = std::make_unique<StreamClock>(rate_);
             unsigned frames = 256;
             RtAudio::StreamOptions options;
@@ -141,11 +134,7 @@ private:
             p->streamClock_->callback(first, HiTime::nowNs());
             mapping = p->streamClock_->mapping();
         }
-        {
-            std::unique_lock lock(p->clockMutex_, std::try_to_lock);
-            if (lock.owns_lock()) p->clock_ = mapping;
-        }
-        p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first);
+        p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first, &mapping);
         p->framesPlayed_ += frames;
         return 0;
     }
@@ -159,7 +148,9 @@ private:
         const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle));
         const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle + frames));
         const auto nowUs = static_cast<std::int64_t>(jack_get_time());
-        if (endUs <= startUs || nowUs - startUs > 1'000'000 || nowUs < startUs) return false;
+        // (The server's estimate of the cycle's start may lie a little after the moment its
+        // callbacks begin.)
+        if (endUs <= startUs || std::abs(nowUs - startUs) > 1'000'000) return false;
         // From JACK's microseconds to the steady clock, both read now.
         m.baseNs = HiTime::nowNs() - (nowUs - startUs) * 1000;
         m.frameAtBase = static_cast<double>(firstFrame);
@@ -175,8 +166,6 @@ private:
     unsigned rate_ = kPreferredRate;
     std::int64_t framesPlayed_ = 0;            // audio thread
     std::unique_ptr<StreamClock> streamClock_;  // audio thread
-    std::mutex clockMutex_;
-    StreamClock::Mapping clock_;
 };
 
 std::unique_ptr<SoundPlayer>& Installed() {

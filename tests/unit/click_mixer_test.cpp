@@ -52,3 +52,16 @@ TEST(ClickMixer, writesEveryChannel) {
     m.render(out.data(), 3, 2, 0);
     EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 1, 0, 0}));
 }
+
+// A click for a moment is placed by the stream's clock as it comes up: a stream that lost a
+// cycle between scheduling and playing (its frames now a buffer later) still plays it on time.
+TEST(ClickMixer, clickForAMomentIsPlacedByTheClockAtItsTurn) {
+    ClickMixer m;
+    StreamClock::Mapping clock{1'000'000, 0.001, 100};  // frame 100 at 1 ms, one frame per µs
+    m.scheduleAt(Ones(2), 1'005'000);
+    EXPECT_EQ(Render(m, 8, 100), std::vector<float>(8, 0.0f)) << "no clock: waits";
+    clock.frameAtBase = 92;  // the stream lost 8 frames
+    std::vector<float> out(8);
+    m.render(out.data(), 8, 1, 92, &clock);
+    EXPECT_EQ(out, (std::vector<float>{0, 0, 0, 0, 0, 1, 1, 0}));
+}
