@@ -31,7 +31,7 @@ QString NameOf(const std::vector<std::string>& names, int device) {
 
 // ---- Output ------------------------------------------------------------------------------
 
-MIDIOutput::MIDIOutput(QObject* parent) : QObject(parent) { setObjectName("MIDIOutput1"); }
+MIDIOutput::MIDIOutput(QObject* parent) : MidiPort(-1, parent) { setObjectName("MIDIOutput1"); }
 
 MIDIOutput::~MIDIOutput() { close(); }
 
@@ -71,7 +71,7 @@ void MIDIOutput::send() {
 
 // ---- Input -------------------------------------------------------------------------------
 
-MIDIInput::MIDIInput(QObject* parent) : QObject(parent) { setObjectName("MIDIInput1"); }
+MIDIInput::MIDIInput(QObject* parent) : MidiPort(0, parent) { setObjectName("MIDIInput1"); }
 
 MIDIInput::~MIDIInput() { close(); }
 

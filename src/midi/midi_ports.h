@@ -21,17 +21,29 @@
 
 namespace tempolan {
 
-class MIDIOutput : public QObject {
+// What both ports hold: the chosen device, whether it is open, and the device names of the
+// last listing.
+class MidiPort : public QObject {
+public:
+    explicit MidiPort(int device, QObject* parent) : QObject(parent), device_(device) {}
+    void selectDevice(int device) { device_ = device; }
+    int device() const { return device_; }
+    int isOpen() const { return open_ ? 1 : 0; }
+
+protected:
+    int device_;
+    bool open_ = false;
+    std::vector<std::string> names_;
+};
+
+class MIDIOutput : public MidiPort {
     Q_OBJECT
 public:
     explicit MIDIOutput(QObject* parent = nullptr);
     ~MIDIOutput() override;
 
     int deviceCount();
-    void selectDevice(int device) { device_ = device; }
-    int device() const { return device_; }
     QString deviceName() const;
-    int isOpen() const { return open_ ? 1 : 0; }
 
     void open();
     void close();
@@ -51,28 +63,22 @@ public:
     void send();
 
 private:
-    int device_ = -1;
-    bool open_ = false;
     int status_ = 0, data1_ = 0, data2_ = 0, extra_ = 0;
     std::int64_t dueNs_ = 0;
-    std::vector<std::string> names_;
 };
 
 // The bytes of a short message for a status and two data values, or nothing when a value is
 // outside its range. Exposed for tests.
 std::vector<unsigned char> ShortMessage(int status, int data1, int data2);
 
-class MIDIInput : public QObject {
+class MIDIInput : public MidiPort {
     Q_OBJECT
 public:
     explicit MIDIInput(QObject* parent = nullptr);
     ~MIDIInput() override;
 
     int deviceCount();
-    void selectDevice(int device) { device_ = device; }
-    int device() const { return device_; }
     QString deviceName() const;
-    int isOpen() const { return open_ ? 1 : 0; }
 
     void open();
     void close();
@@ -93,9 +99,6 @@ private:
     void arrived(MidiBytes bytes);
     void deliver();
 
-    int device_ = 0;
-    bool open_ = false;
-    std::vector<std::string> names_;
     mutable std::mutex mutex_;
     bool started_ = false;
     bool posted_ = false;
