@@ -65,42 +65,7 @@ Timing Analyse(const std::vector<double>& timesMs) {
     return {timesMs.back() - ideal, Percentile99(errors), timesMs.size()};
 }
 
-struct Onset {
-    double us;   // on the system clock
-    bool clear;  // no server xrun within a second of it
-};
-
-// Each click's first sample (the first loud one after a stretch of silence), as a moment on
-// the system clock: the server's estimate of its cycle's start plus the sample's place in the
-// cycle. A cycle this client missed breaks the silence count, so a click cut into is skipped.
-// An xrun shifts the server's clocks and makes every client miss a cycle, so clicks near one
-// are told apart.
-std::vector<Onset> Onsets(const std::vector<JackRecorder::AudioChunk>& chunks) {
-    std::vector<Onset> onsets;
-    std::size_t quiet = 0;
-    std::uint32_t expected = chunks.empty() ? 0 : chunks.front().frame;
-    for (const auto& c : chunks) {
-        if (c.frame != expected) quiet = 0;
-        expected = c.frame + static_cast<std::uint32_t>(c.samples.size());
-        double usPerFrame = c.periodUs / static_cast<double>(c.samples.size());
-        for (std::size_t i = 0; i < c.samples.size(); ++i) {
-            if (std::fabs(c.samples[i]) > 0.02f) {
-                if (quiet > 4800)
-                    onsets.push_back({static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i), true});
-                quiet = 0;
-            } else {
-                ++quiet;
-            }
-        }
-    }
-    auto xrunsAt = [&](double us) {
-        auto it = std::lower_bound(chunks.begin(), chunks.end(), us,
-                                   [](const auto& c, double t) { return static_cast<double>(c.timeUs) < t; });
-        return it == chunks.end() ? chunks.back().xruns : it->xruns;
-    };
-    for (Onset& o : onsets) o.clear = xrunsAt(o.us - 1e6) == xrunsAt(o.us + 1e6);
-    return onsets;
-}
+using Onset = JackRecorder::Onset;
 
 struct Deviation {
     double clearP99Us, allP99Us;
@@ -249,7 +214,7 @@ int main(int argc, char** argv) {
         immediate.setEnabled(false);
         busy.stop();
         RunFor(400);
-        return Pass{LineDeviation(Onsets(recorder.takeAudio())), recorder.xruns() - xruns0};
+        return Pass{LineDeviation(JackRecorder::onsets(recorder.takeAudio(), 4800)), recorder.xruns() - xruns0};
     };
     auto show = [rate](const char* what, const Pass& r) {
         const Deviation& d = r.deviation;

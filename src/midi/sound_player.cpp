@@ -21,7 +21,6 @@ namespace {
 
 constexpr unsigned kPreferredRate = 48000;
 constexpr int kChannels = 2;
-constexpr std::int64_t kLatencyNs = 30'000'000;  // clicks sound this long after their tick
 
 // Decodes a sound file to mono at the stream's rate; empty when it cannot be read.
 std::vector<float> Decode(const std::string& path, unsigned rate) {
@@ -72,7 +71,7 @@ public:
         }
         if (!streaming) return;
         // Its frame is found on the stream's clock when the callbacks reach it.
-        mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : HiTime::nowNs()) + kLatencyNs);
+        mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : HiTime::nowNs()) + kSoundLatencyNs);
     }
 
     void beep() override { QApplication::beep(); }

@@ -28,6 +28,10 @@ SoundPlayer& Sound();
 void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
 std::unique_ptr<SoundPlayer> MakeAudioPlayer();
 
+// How long after its due time a click sounds: room for the interface thread to run late and
+// for the stream's buffer.
+inline constexpr std::int64_t kSoundLatencyNs = 30'000'000;
+
 // Plays a sound file without waiting; an empty path does nothing, failures are not reported.
 void PlaySoundFile(const QString& path, std::int64_t dueNs = 0);
 

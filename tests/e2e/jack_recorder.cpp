@@ -2,6 +2,8 @@
 
 #include <jack/midiport.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tempolan::test {
@@ -139,6 +141,34 @@ std::vector<JackRecorder::AudioChunk> JackRecorder::takeAudio() {
         chunks.push_back(std::move(c));
     }
     return chunks;
+}
+
+std::vector<JackRecorder::Onset> JackRecorder::onsets(const std::vector<AudioChunk>& chunks,
+                                                      std::size_t quietFrames, float threshold) {
+    std::vector<Onset> found;
+    std::size_t quiet = 0;
+    std::uint32_t expected = chunks.empty() ? 0 : chunks.front().frame;
+    for (const auto& c : chunks) {
+        if (c.frame != expected) quiet = 0;
+        expected = c.frame + static_cast<std::uint32_t>(c.samples.size());
+        double usPerFrame = c.periodUs / static_cast<double>(c.samples.size());
+        for (std::size_t i = 0; i < c.samples.size(); ++i) {
+            if (std::fabs(c.samples[i]) > threshold) {
+                if (quiet > quietFrames)
+                    found.push_back({static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i), true});
+                quiet = 0;
+            } else {
+                ++quiet;
+            }
+        }
+    }
+    auto xrunsAt = [&](double us) {
+        auto it = std::lower_bound(chunks.begin(), chunks.end(), us,
+                                   [](const auto& c, double t) { return static_cast<double>(c.timeUs) < t; });
+        return it == chunks.end() ? chunks.back().xruns : it->xruns;
+    };
+    for (Onset& o : found) o.clear = xrunsAt(o.us - 1e6) == xrunsAt(o.us + 1e6);
+    return found;
 }
 
 std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_); }

@@ -17,7 +17,7 @@ class JackRecorder {
 public:
     struct Event {
         std::uint32_t frame;  // JACK frame time of the event
-        std::uint64_t timeUs; // the same moment on the system's monotonic clock, in µs
+        std::uint64_t timeUs; // the same moment on the server's microsecond clock (timeUs())
         std::vector<unsigned char> bytes;
     };
 
@@ -52,7 +52,21 @@ public:
     unsigned xruns() const { return xruns_; }
     std::uint32_t sampleRate() const;
     std::uint32_t frameTime() const;
-    std::uint64_t timeUs() const;  // now, on the clock of Event::timeUs
+    // Now on the server's microsecond clock, which need not be the steady clock (it may run
+    // unadjusted by time synchronisation).
+    std::uint64_t timeUs() const;
+
+    // Each sound's first sample (the first one louder than the threshold after a stretch of
+    // quiet frames), as a moment on the system clock: the server's estimate of its cycle's
+    // start plus the sample's place in the cycle. A cycle the client missed breaks the quiet
+    // stretch, so a sound cut into is skipped. Each onset says whether a server xrun was
+    // reported within a second of it.
+    struct Onset {
+        double us;
+        bool clear;
+    };
+    static std::vector<Onset> onsets(const std::vector<AudioChunk>& chunks, std::size_t quietFrames,
+                                     float threshold = 0.02f);
 
 private:
     static int process(jack_nframes_t frames, void* self);
