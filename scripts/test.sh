@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (unit, window and end-to-end).
-# Window tests run on Qt's offscreen platform; the end-to-end MIDI tests get a JACK server
+# Window tests run on Qt's offscreen platform; the end-to-end MIDI and sound tests get a JACK server
 # with its dummy backend, started here and stopped when the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
