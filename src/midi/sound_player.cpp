@@ -1,15 +1,13 @@
 #include "midi/sound_player.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <jack/jack.h>
 #include <rtaudio/RtAudio.h>
 #include <sndfile.h>
 
-#include <array>
-#include <atomic>
-#include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "core/hitime.h"
