@@ -55,23 +55,26 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, Q
     return b;
 }
 
-QComboBox* DeviceBox(QWidget* parent, const char* name, QRect rect, const char* prompt) {
+// A green-on-black list box at its place.
+QComboBox* ListBox(QWidget* parent, const char* name, QRect rect) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setGeometry(rect);
-    c->setPlaceholderText(prompt);
     GreenOnBlack(c);
     return c;
 }
 
+QComboBox* DeviceBox(QWidget* parent, const char* name, QRect rect, const char* prompt) {
+    QComboBox* c = ListBox(parent, name, rect);
+    c->setPlaceholderText(prompt);
+    return c;
+}
+
 QComboBox* NoteBox(QWidget* parent, const char* name, QRect rect, const char* tip) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setGeometry(rect);
+    QComboBox* c = ListBox(parent, name, rect);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setToolTip(tip);
-    GreenOnBlack(c);
     return c;
 }
 
