@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "midi/click_synth.h"
+#include "logic/audio/click_synth.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/hitime.h"
+#include "platform/hitime.h"
 
 using tempolan::HiTime;
 

@@ -24,12 +24,12 @@
 #include <cstdio>
 #include <random>
 
-#include "core/hitime.h"
-#include "core/program.h"
+#include "platform/hitime.h"
+#include "app/program.h"
 #include "jack_recorder.h"
-#include "midi/midi_backend.h"
-#include "midi/set_midi_frm.h"
-#include "midi/sound_player.h"
+#include "platform/midi_backend.h"
+#include "ui/midi_setup/set_midi_frm.h"
+#include "platform/sound_player.h"
 #include "ui/main/main_frm.h"
 
 using namespace tempolan;
@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     QFile::copy(QCoreApplication::applicationDirPath() + "/a.wav", folder.filePath("a.wav"));
     QFile::copy(QCoreApplication::applicationDirPath() + "/b.wav", folder.filePath("b.wav"));
-    StartProgram({folder.path()});
-    MainFrm* main = App().forms.mainFrm();
-    SetMIDIfrm* midi = App().forms.setMIDIfrm();
+    Program tempolan(StartOptions::InFolder(folder.path()));
+    tempolan.start();
+    MainFrm* main = tempolan.forms.get<MainFrm>();
+    SetMIDIfrm* midi = tempolan.forms.get<SetMIDIfrm>();
     recorder.connectFrom(kOwnOutputName);
     main->findChild<QLineEdit*>("TempoTxt")->setText("180");
     RunFor(500);
@@ -174,8 +175,7 @@ int main(int argc, char** argv) {
     main->MidClikMnu_Click();
 
     // ---- Audio click ----
-    SetSoundPlayer(MakeAudioPlayer());
-    Sound().play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
+    tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
     RunFor(500);
     recorder.connectFrom("outport 0", true);
     std::mt19937 rng(7);
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         const unsigned xruns0 = recorder.xruns();
         HiTime immediate(kPeriodMs);
         QObject::connect(&immediate, &HiTime::timer,
-                         [&] { PlaySoundFile(folder.filePath("b.wav"), 0); });
+                         [&] { tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0); });
         busy.start();
         if (scheduled) {
             main->AudiOutMnu_Click();
@@ -230,6 +230,6 @@ int main(int argc, char** argv) {
                 seconds);
     show("clicks on their tick's frame:", scheduled);
     show("clicks played as ticks arrive:", immediate);
-    EndProgram();
+    tempolan.endProgram();
     return 0;
 }

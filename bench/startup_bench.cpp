@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/hitime.h"
-#include "core/program.h"
+#include "platform/hitime.h"
+#include "app/program.h"
 #include "startup_probe.h"
 #include "ui/main/main_frm.h"
 
@@ -57,7 +57,8 @@ int ProgramChild(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir folder;
     StartupProbe probe("SplashFrm");
-    tempolan::StartProgram({folder.path()});
+    tempolan::Program program(tempolan::StartOptions::InFolder(folder.path()));
+    program.start();
     probe.loaded();
     return QApplication::exec();
 }
@@ -66,8 +67,9 @@ double TempoProcessingMicros(int argc, char** argv) {
     QApplication app(argc, argv);
     tempolan::HiTime::setManualMode(true);
     QTemporaryDir folder;
-    tempolan::StartProgram({folder.path()});
-    auto* tempo = tempolan::App().forms.mainFrm()->findChild<QLineEdit*>("TempoTxt");
+    tempolan::Program program(tempolan::StartOptions::InFolder(folder.path()));
+    program.start();
+    auto* tempo = program.forms.get<tempolan::MainFrm>()->findChild<QLineEdit*>("TempoTxt");
     std::vector<double> times;
     const char* texts[] = {"121", "122"};
     for (int i = 0; i < 4000; ++i) {
@@ -75,7 +77,7 @@ double TempoProcessingMicros(int argc, char** argv) {
         tempo->setText(texts[i % 2]);  // as one keystroke changes the text
         times.push_back(static_cast<double>(MonotonicNs() - t0) / 1e3);
     }
-    tempolan::EndProgram();
+    program.endProgram();
     return Median(times);
 }
 

@@ -1,11 +1,12 @@
 #include <QApplication>
 
-#include "core/program.h"
+#include "app/program.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tempolan Pro");
     QApplication::setQuitOnLastWindowClosed(false);
-    tempolan::StartProgram();
+    tempolan::Program program;
+    program.start();
     return QApplication::exec();
 }

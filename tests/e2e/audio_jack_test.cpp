@@ -10,9 +10,9 @@
 #include <cmath>
 #include <optional>
 
-#include "core/hitime.h"
+#include "platform/hitime.h"
 #include "jack_recorder.h"
-#include "midi/sound_player.h"
+#include "platform/sound_player.h"
 
 using namespace tempolan;
 using namespace tempolan::test;

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "jack_recorder.h"
-#include "midi/midi_backend.h"
-#include "midi/set_midi_frm.h"
+#include "platform/midi_backend.h"
+#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 #include "../ui/ui_support.h"
 
@@ -15,36 +15,26 @@ using namespace tempolan;
 using namespace tempolan::test;
 
 namespace {
-MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
-SetMIDIfrm* Setup() { return App().forms.setMIDIfrm(); }
 template <class T = QWidget>
 T* In(const char* name) { return Setup()->findChild<T*>(name); }
 
 // Runs the program on the real MIDI system for one test.
 struct RealMidiRun {
-    QTemporaryDir folder;
+    std::unique_ptr<ProgramRun> run;
     FakeSound* sound;
     RealMidiRun() {
-        HiTime::setManualMode(true);
-        SetMidiBackend(MakeRtMidiBackend());
-        auto fake = std::make_unique<FakeSound>();
-        sound = fake.get();
-        SetSoundPlayer(std::move(fake));
-        StartProgram({folder.path()});
+        ProgramRun::Options options;
+        options.midi = MakeRtMidiBackend();
+        run = std::make_unique<ProgramRun>(std::move(options));
+        sound = run->sound;
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-    }
-    ~RealMidiRun() {
-        EndProgram();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetMidiBackend(nullptr);
-        SetSoundPlayer(nullptr);
     }
     void exercise() {
         Setup()->show();
         Setup()->MBtTop();
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         Main()->MetroOnOff();
-        for (int i = 0; i < 3; ++i) Main()->regT()->tick();
+        for (int i = 0; i < 3; ++i) App().metronome.regT()->tick();
         QTest::mouseClick(In<QPushButton>("SSCommand1"), Qt::LeftButton);
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -65,12 +55,12 @@ private slots:
         QCOMPARE(In<QComboBox>("MidOutDevCmb")->count(), 1);  // the program's own port's entry
         QVERIFY(!Setup()->output()->isOpen());
         Main()->MetroOnOff();
-        Main()->regT()->tick();
-        Main()->regT()->tick();
+        App().metronome.regT()->tick();
+        App().metronome.regT()->tick();
         QCOMPARE(run.sound->beeps, 3);
         Main()->MetroOnOff();
         run.exercise();
-        QVERIFY(!App().Ended);
+        QVERIFY(!App().state.Ended);
     }
 
     void serverStoppingWhileRunning_leavesTheProgramRunning() {
@@ -91,7 +81,7 @@ private slots:
             server.terminate();
             QVERIFY(server.waitForFinished(20000));
             run.exercise();
-            QVERIFY(!App().Ended);
+            QVERIFY(!App().state.Ended);
             QVERIFY(Main()->isVisible());
         }
     }

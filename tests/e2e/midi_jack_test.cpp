@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "jack_recorder.h"
-#include "midi/midi_backend.h"
-#include "midi/set_midi_frm.h"
+#include "platform/midi_backend.h"
+#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 #include "../ui/ui_support.h"
 
@@ -18,8 +18,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
-SetMIDIfrm* Setup() { return App().forms.setMIDIfrm(); }
 template <class T = QWidget>
 T* In(const char* name) { return Setup()->findChild<T*>(name); }
 
@@ -31,6 +29,7 @@ class MidiOverJack : public QObject {
     std::vector<Bytes> received_;
     std::vector<std::uint64_t> timesUs_;  // when each received message played, on the system clock
     QTemporaryDir folder_;
+    std::unique_ptr<ProgramRun> run_;
 
     // Waits for the recorder to have seen count messages in all (event driven, with a limit).
     bool receive(std::size_t count, int withinMs = 10000) {
@@ -64,9 +63,10 @@ private slots:
     void initTestCase() {
         QVERIFY2(recorder_.open("recorder"),
                  "no JACK server answers: scripts/test.sh starts one with the dummy backend");
-        HiTime::setManualMode(true);
-        SetSoundPlayer(std::make_unique<FakeSound>());
-        StartProgram({folder_.path()});
+        ProgramRun::Options options;
+        options.folder = folder_.path();
+        options.midi = MakeRtMidiBackend();
+        run_ = std::make_unique<ProgramRun>(std::move(options));
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
         Setup();  // opens the program's own output port and the input
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
@@ -90,14 +90,13 @@ private slots:
         timesUs_.clear();
     }
     void cleanupTestCase() {
-        EndProgram();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        run_.reset();
     }
 
     void metronomeMidiClick_firstBar() {
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         Main()->MetroOnOff();
-        for (int i = 0; i < 4; ++i) Main()->regT()->tick();
+        for (int i = 0; i < 4; ++i) App().metronome.regT()->tick();
         Main()->MetroOnOff();
         QVERIFY(receive(4));
         QCOMPARE(received_, (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));

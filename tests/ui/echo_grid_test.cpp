@@ -3,7 +3,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "core/ui_units.h"
+#include "ui/widgets/ui_units.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -12,7 +12,6 @@ using namespace tempolan::test;
 
 namespace {
 
-MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
 QWidget* Grid() { return Control<QWidget>("MainFrm", "Grid1"); }
 QLabel* Block(const char* name) { return Control<QLabel>("MainFrm", name); }
 double Left(const char* name) { return Block(name)->property("leftTwips").toDouble(); }
@@ -77,7 +76,7 @@ private slots:
     void lateStart_blocksKeepTheirLengthPastTheEdge() {
         Scroll("StartScroll")->setValue(7425);
         Scroll("NoteScroll(1)")->setValue(100);
-        QCOMPARE(App().Timing.GridStart, 7425);
+        QCOMPARE(App().timing.state.GridStart, 7425);
         QCOMPARE(Left("Orig"), 7425.0);
         Choose("QuantFracCombo", "x1/2");
         Choose("ComboQType", "Dotted");
@@ -93,7 +92,7 @@ private slots:
         QCOMPARE(Width("fbecho"), 170.0);
         Scroll("NoteScroll(1)")->setValue(3750);
         for (const char* b : {"Orig", "echo", "fbecho"}) QCOMPARE(Width(b), 3750.0);
-        QCOMPARE(App().Timing.SoundLength, 3750);
+        QCOMPARE(App().timing.state.SoundLength, 3750);
     }
 
     void draggingTheOriginal_movesTheStart_data() {

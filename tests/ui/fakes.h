@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "midi/midi_backend.h"
-#include "midi/sound_player.h"
+#include "platform/midi_backend.h"
+#include "platform/sound_player.h"
 
 namespace tempolan::test {
 

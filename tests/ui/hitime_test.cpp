@@ -4,7 +4,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "core/hitime.h"
+#include "platform/hitime.h"
 
 using namespace tempolan;
 

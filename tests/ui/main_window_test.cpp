@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "core/cmbox.h"
-#include "core/ui_units.h"
+#include "ui/message_box/cmbox.h"
+#include "ui/widgets/ui_units.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -21,7 +21,6 @@ namespace {
 QLineEdit* Box(const char* name) { return Control<QLineEdit>("MainFrm", name); }
 QComboBox* List(const char* name) { return Control<QComboBox>("MainFrm", name); }
 QString Text(const char* name) { return Box(name)->text(); }
-MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
 
 // Replaces the whole text in one edit, as a paste does.
 void Paste(const char* name, const QString& text) {
@@ -89,12 +88,12 @@ private slots:
         QCOMPARE(List("ComboQType")->currentText(), QString("Normal"));
         QCOMPARE(List("QuantFracCombo")->count(), 8);
         QCOMPARE(List("QuantFracCombo")->itemText(4), QString(" x2"));
-        const TimingState& t = App().Timing;
+        const TimingState& t = App().timing.state;
         QCOMPARE(t.QuantFactor, 1.0);
         QCOMPARE(t.BarsPerMinute, 30.0);
         QCOMPARE(Control<QLabel>("MainFrm", "graphDTlbl")->text(), QString("0.50"));
         QCOMPARE(Control<QLabel>("MainFrm", "GraphDT2lbl")->text(), QString("1.00"));
-        QCOMPARE(Main()->regT()->interval(), 500.0);
+        QCOMPARE(App().metronome.regT()->interval(), 500.0);
         QCOMPARE(Caption(5), QString("+&1"));
         QCOMPARE(Control<QLabel>("MainFrm", "Label1(5)")->text(), QString("+<u>1</u>"));
         QVERIFY(!Control<QLabel>("MainFrm", "Label1(1)")->isVisibleTo(Main()));
@@ -145,7 +144,7 @@ private slots:
 
     void delayDriving_333_givesWholeTempo180() {
         ClickIn("DelTimeTxt");
-        QVERIFY(App().Timing.DelayEditing);
+        QVERIFY(App().timing.state.DelayEditing);
         Paste("DelTimeTxt", "333");
         QCOMPARE(Text("TempoTxt"), QString("180.00"));
         QCOMPARE(Text("DelTimeTxt"), QString("333.333333333333"));
@@ -154,7 +153,7 @@ private slots:
         QCOMPARE(Text("TempoTxt"), QString("120.00"));
         QCOMPARE(Text("DelTimeTxt"), QString("500"));
         ClickIn("TempoTxt");
-        QVERIFY(!App().Timing.DelayEditing);
+        QVERIFY(!App().timing.state.DelayEditing);
     }
 
     void delayDriving_typed3_resetsTempoTo600() {
@@ -182,7 +181,7 @@ private slots:
         QCOMPARE(Text("TempoTxt"), QString("118.00"));
         Press("TempoUp");
         QCOMPARE(Text("TempoTxt"), QString("118.10"));
-        QVERIFY(!App().Timing.DelayEditing);
+        QVERIFY(!App().timing.state.DelayEditing);
         Press("TempoDn");
         Press("TempoDn");
         QCOMPARE(Text("TempoTxt"), QString("117.90"));
@@ -240,8 +239,8 @@ private slots:
         Paste("TSTtxt", "3");
         Paste("TSTtxt", typed);
         QCOMPARE(Text("TSTtxt"), shown);
-        QCOMPARE(App().Timing.BeatsPerBar, beats);
-        QCOMPARE(App().Metronome.BeatCount, beats - 1);
+        QCOMPARE(App().timing.state.BeatsPerBar, beats);
+        QCOMPARE(App().metronome.state.BeatCount, beats - 1);
         QVERIFY(!Window("CMBox"));
     }
 
@@ -278,7 +277,7 @@ private slots:
         QFETCH(QString, shown);
         Paste("TSBtxt", typed);
         QCOMPARE(Text("TSBtxt"), shown);
-        QCOMPARE(QString::number(App().Timing.BeatValue), shown);
+        QCOMPARE(QString::number(App().timing.state.BeatValue), shown);
     }
 
     void denominator_typed3_holdsUntilTheKeyIsReleased() {
@@ -287,7 +286,7 @@ private slots:
         box->selectAll();
         QTest::keyPress(box, Qt::Key_3, Qt::NoModifier);
         QCOMPARE(box->text(), QString("3"));
-        QCOMPARE(App().Timing.BeatValue, 3);
+        QCOMPARE(App().timing.state.BeatValue, 3);
         QTest::keyRelease(box, Qt::Key_3, Qt::NoModifier);
         QCOMPARE(box->text(), QString("4"));
         QCOMPARE(Text("DelTimeTxt"), QString("500"));
@@ -329,7 +328,7 @@ private slots:
         QCOMPARE(Text("DelTimeTxt"), QString("2000"));
         QTest::keyClick(Main(), Qt::Key_F3);
         QCOMPARE(Text("TSTtxt"), QString("3"));
-        QCOMPARE(App().Timing.QuantBase, 3.0);
+        QCOMPARE(App().timing.state.QuantBase, 3.0);
         QCOMPARE(Text("DelTimeTxt"), QString("1500"));
         QCOMPARE(Caption(4), QString("+&1"));
         QSignalSpy bottom(Box("TSBtxt"), &QLineEdit::textChanged);
@@ -343,13 +342,13 @@ private slots:
         Choose("QuantFracCombo", "x1/2");
         Choose("ComboQType", "Dotted");
         QCOMPARE(Text("DelTimeTxt"), QString("375"));
-        QCOMPARE(Main()->regT()->interval(), 500.0);
+        QCOMPARE(App().metronome.regT()->interval(), 500.0);
         QTest::mouseClick(Control<QCheckBox>("MainFrm", "MetCheck"), Qt::LeftButton);
-        QCOMPARE(Main()->regT()->interval(), 375.0);
+        QCOMPARE(App().metronome.regT()->interval(), 375.0);
         Choose("ComboQType", "Triplet");
         QCOMPARE(Text("DelTimeTxt"), QString("166.666666666667"));
-        QCOMPARE(Main()->quantizePrefix(), QString("Triplet"));
-        QCOMPARE(Main()->quantizeUnit(), QString("1/8 Beat"));
+        QCOMPARE(App().timing.QuantizePrefix, QString("Triplet"));
+        QCOMPARE(App().timing.QuantizeUnit, QString("1/8 Beat"));
     }
 
     void menus_haveTheirCaptionsAndShortcuts() {
@@ -388,8 +387,9 @@ private slots:
         Entry("StopwatchMnu")->trigger();
         Entry("UsingMnu")->trigger();
         Entry("PrintingMnu")->trigger();
-        QVERIFY(Main()->SongLengthRequested && Main()->BarsPMRequested &&
-                Main()->StopwatchRequested && Main()->HelpRequested && Main()->PrintRequested);
+        const RequestFlags& r = App().state.Requests;
+        QVERIFY(r.SongLengthRequested && r.BarsPMRequested && r.StopwatchRequested &&
+                r.HelpRequested && r.PrintRequested);
     }
 
     void showGrid_hidesAndShowsTheGrid() {
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(Main()->statusText(), QString());
         List("ComboQType")->setFocus();
         QCOMPARE(Main()->statusText(), QString(" Choose extended quantization options."));
-        ShowTip("hello");
+        App().showTip("hello");
         QCOMPARE(status->text(), QString("hello"));
     }
 

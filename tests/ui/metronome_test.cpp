@@ -2,9 +2,9 @@
 // light, and its period following the tempo. Ticks are delivered by hand.
 #include <QtTest>
 
-#include "core/ui_units.h"
-#include "midi/metronome.h"
-#include "midi/set_midi_frm.h"
+#include "ui/widgets/ui_units.h"
+#include "logic/midi/beat_count.h"
+#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -13,11 +13,10 @@ using namespace tempolan::test;
 
 namespace {
 
-MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
 QWidget* Picture(const char* name) { return Control<QWidget>("MainFrm", name); }
 QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
 void Tick(int n = 1) {
-    for (int i = 0; i < n; ++i) Main()->regT()->tick();
+    for (int i = 0; i < n; ++i) App().metronome.regT()->tick();
 }
 MidiBytes B(std::initializer_list<int> v) {
     MidiBytes b;
@@ -37,16 +36,16 @@ private slots:
     }
 
     void startAndStop_withThePictures() {
-        QVERIFY(!Main()->regT()->isEnabled());
+        QVERIFY(!App().metronome.regT()->isEnabled());
         QTest::mouseClick(Picture("MetBtnUp"), Qt::LeftButton);
-        QVERIFY(Main()->regT()->isEnabled());
+        QVERIFY(App().metronome.regT()->isEnabled());
         QVERIFY(Picture("MetBtnDn")->isVisible() && !Picture("MetBtnUp")->isVisible());
         QVERIFY(Entry("MetroMnu")->isChecked());
-        QCOMPARE(Main()->regT()->interval(), 500.0);
+        QCOMPARE(App().metronome.regT()->interval(), 500.0);
         Tick();
         QCOMPARE(Main()->ledColour(), FromColourValue(kLedBeat));
         QTest::mouseClick(Picture("MetBtnDn"), Qt::LeftButton);
-        QVERIFY(!Main()->regT()->isEnabled());
+        QVERIFY(!App().metronome.regT()->isEnabled());
         QVERIFY(Picture("MetBtnUp")->isVisible() && !Picture("MetBtnDn")->isVisible());
         QCOMPARE(Main()->ledColour(), FromColourValue(kLedRest));
         QVERIFY(!Entry("MetroMnu")->isChecked());
@@ -66,7 +65,7 @@ private slots:
         QCOMPARE(beeps, QList<int>({1, 2, 2, 1}));
         QCOMPARE(leds[0], FromColourValue(kLedBeat));
         QCOMPARE(leds[1], FromColourValue(kLedRest));
-        QCOMPARE(App().Metronome.BeatCount, 1);
+        QCOMPARE(App().metronome.state.BeatCount, 1);
     }
 
     void oneBeatBars_keepTheLightRed() {
@@ -83,17 +82,17 @@ private slots:
         Entry("MetroMnu")->trigger();
         Entry("MetroMnu")->trigger();
         Tick();
-        QCOMPARE(App().Metronome.BeatCount, 1);
+        QCOMPARE(App().metronome.state.BeatCount, 1);
         Control<QLineEdit>("MainFrm", "TSTtxt")->setText("5");
         Tick();
-        QCOMPARE(App().Metronome.BeatCount, 5);
+        QCOMPARE(App().metronome.state.BeatCount, 5);
         Tick();
-        QCOMPARE(App().Metronome.BeatCount, 1);
+        QCOMPARE(App().metronome.state.BeatCount, 1);
     }
 
     void midiClick_sendsTheSetupWindowsNotes() {
         Entry("MidClikMnu")->trigger();
-        QVERIFY(App().Metronome.MidiClick);
+        QVERIFY(App().metronome.state.MidiClick);
         QVERIFY(Window("SetMIDIfrm")->isVisible());
         QVERIFY(Entry("MidClikMnu")->isChecked());
         Entry("MetroMnu")->trigger();
@@ -111,7 +110,7 @@ private slots:
     void audioClick_dropsTheMidiClickAndPlaysTheFilesOnTheirTicks() {
         Entry("MidClikMnu")->trigger();
         Entry("AudiOutMnu")->trigger();
-        QVERIFY(!App().Metronome.MidiClick && App().Metronome.AudioClick);
+        QVERIFY(!App().metronome.state.MidiClick && App().metronome.state.AudioClick);
         QVERIFY(!Entry("MidClikMnu")->isChecked() && Entry("AudiOutMnu")->isChecked());
         Entry("MetroMnu")->trigger();
         Tick(2);
@@ -121,7 +120,7 @@ private slots:
         QVERIFY(run_->sound->played[1].second > run_->sound->played[0].second);
         // Choosing the MIDI click again drops the audio click and opens the setup window.
         Entry("MidClikMnu")->trigger();
-        QVERIFY(App().Metronome.MidiClick && !App().Metronome.AudioClick);
+        QVERIFY(App().metronome.state.MidiClick && !App().metronome.state.AudioClick);
         // Dropping the voice while running leaves the beep.
         Entry("MidClikMnu")->trigger();
         Tick();
@@ -132,11 +131,11 @@ private slots:
         Entry("MetroMnu")->trigger();
         Tick(2);
         Control<QLineEdit>("MainFrm", "TempoTxt")->setText("180");
-        QCOMPARE(Main()->regT()->interval(), 1000.0 / 3);
+        QCOMPARE(App().metronome.regT()->interval(), 1000.0 / 3);
         Control<QComboBox>("MainFrm", "QuantFracCombo")->setCurrentIndex(2);  // x1/2
         QTest::mouseClick(Control<QCheckBox>("MainFrm", "MetCheck"), Qt::LeftButton);
-        QCOMPARE(Main()->regT()->interval(), 1000.0 / 6);
-        QCOMPARE(App().Metronome.BeatCount, 2);
+        QCOMPARE(App().metronome.regT()->interval(), 1000.0 / 6);
+        QCOMPARE(App().metronome.state.BeatCount, 2);
     }
 
     void lateTicksAfterAStall_countButStaySilent() {
@@ -144,8 +143,8 @@ private slots:
         HiTime::setClockForTest([&now] { return now; });
         Entry("MetroMnu")->trigger();  // starts at 0, 500 ms a tick
         now = 1500'000'000;            // the interface thread was busy for three periods
-        Main()->regT()->deliverDue();
-        QCOMPARE(App().Metronome.BeatCount, 3);
+        App().metronome.regT()->deliverDue();
+        QCOMPARE(App().metronome.state.BeatCount, 3);
         QCOMPARE(run_->sound->beeps, 2);  // only the third, on time, sounds (a count beat)
     }
 };

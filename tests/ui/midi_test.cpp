@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "midi/set_midi_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -15,7 +15,6 @@ using namespace tempolan::test;
 
 namespace {
 
-SetMIDIfrm* Setup() { return App().forms.setMIDIfrm(); }
 template <class T = QWidget>
 T* In(const char* name) { return Setup()->findChild<T*>(name); }
 QComboBox* Combo(const char* name) { return In<QComboBox>(name); }
@@ -61,7 +60,7 @@ private slots:
         QCOMPARE(midi()->openOutputDevice, -1);
         QCOMPARE(midi()->openInputDevice, 0);
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
-        QCOMPARE(App().Midi.ClickChannel, 9);
+        QCOMPARE(App().state.Midi.ClickChannel, 9);
         QCOMPARE(In<QListWidget>("lst_sound_list")->count(), 136);
         QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
         QCOMPARE(Combo("DnBtCombo")->currentText(), QString(" C4"));
@@ -119,7 +118,7 @@ private slots:
     void channelSpin_staysWithin1And16() {
         for (int i = 0; i < 8; ++i) Spin("SpinButton1", "up");
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("16"));
-        QCOMPARE(App().Midi.ClickChannel, 15);
+        QCOMPARE(App().state.Midi.ClickChannel, 15);
         for (int i = 0; i < 20; ++i) Spin("SpinButton1", "down");
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("1"));
         Setup()->MBtTop();
@@ -146,8 +145,8 @@ private slots:
         ProcessInput();
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({144, 60, 100})}));
         QVERIFY(!In<QWidget>("MidiInLED")->isHidden());
-        QCOMPARE(App().MidiIn.Status, 144);
-        QCOMPARE(App().MidiIn.Data1, 60);
+        QCOMPARE(App().state.MidiIn.Status, 144);
+        QCOMPARE(App().state.MidiIn.Data1, 60);
         midi()->play(B({176, 7, 100}));
         ProcessInput();
         QCOMPARE(midi()->sent.back(), B({176, 7, 100}));

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "core/ui_units.h"
-#include "prefs/display_colours.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/display_colours.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -17,7 +17,6 @@ using namespace tempolan::test;
 
 namespace {
 
-MainFrm* Main() { return qobject_cast<MainFrm*>(Window("MainFrm")); }
 
 // Saves the main window as name.png, or name@2x.png on a screen of twice the density.
 QImage Shot(const QString& name) {
@@ -51,13 +50,13 @@ private slots:
     }
 
     void redLedColours() {
-        DisplayPrefs& p = App().Prefs;
+        DisplayPrefs& p = App().state.Prefs;
         p.DisplayBackColour = 64;
         p.DisplayTextColour = 255;
         p.LabelColour = 14737632;
-        ApplyBackColour();
-        ApplyTextColour();
-        ApplyLabelColour();
+        ApplyBackColour(App().context());
+        ApplyTextColour(App().context());
+        ApplyLabelColour(App().context());
         Main()->LineColSetRed();
         QCOMPARE(Backdrop(Shot("red-led")), QColor(64, 0, 0));
     }

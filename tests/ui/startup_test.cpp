@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "core/cmbox.h"
-#include "core/splash_frm.h"
-#include "core/ui_units.h"
+#include "ui/message_box/cmbox.h"
+#include "ui/splash/splash_frm.h"
+#include "ui/widgets/ui_units.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -37,11 +37,11 @@ private slots:
         QByteArray file = run.settings();
         QCOMPARE(file.size(), kRecordSize);
         QCOMPARE(file.left(4), QByteArray("\x02\x00\x3C\x00", 4));
-        QCOMPARE(App().TapTrim, 60);
-        QCOMPARE(App().Prefs.DisplayBackColour, kWhite);
-        QCOMPARE(App().Prefs.LabelColour, kBlack);
-        QCOMPARE(App().Prefs.DisplayTextColour, kBlack);
-        QCOMPARE(App().Prefs.GridLineScheme, 0);
+        QCOMPARE(App().state.TapTrim, 60);
+        QCOMPARE(App().state.Prefs.DisplayBackColour, kWhite);
+        QCOMPARE(App().state.Prefs.LabelColour, kBlack);
+        QCOMPARE(App().state.Prefs.DisplayTextColour, kBlack);
+        QCOMPARE(App().state.Prefs.GridLineScheme, 0);
         auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
         QVERIFY(status->isHidden());
         QCOMPARE(TextColourOf(status), QColor(Qt::black));
@@ -70,7 +70,7 @@ private slots:
         QByteArray file;
         PutRecord(file, record, static_cast<std::uint16_t>(tag), stored);
         ProgramRun run(&file);
-        const Program& app = App();
+        const ProgramState& app = App().state;
         int actual = record == 1   ? app.TapTrim
                      : record == 3 ? app.Prefs.DisplayBackColour
                      : record == 4 ? app.Prefs.LabelColour
@@ -109,7 +109,7 @@ private slots:
         PutRecord(file, 7, 3, 12345);
         ProgramRun run(&file);
         QVERIFY(!Control<QLabel>("MainFrm", "StatusMsgPanel")->isHidden());
-        QCOMPARE(App().Prefs.GridLineScheme, kDarkRedLines);
+        QCOMPARE(App().state.Prefs.GridLineScheme, kDarkRedLines);
         QCOMPARE(run.settings().mid(6 * kRecordSize, 6), file.mid(6 * kRecordSize, 6));
     }
 
@@ -131,11 +131,11 @@ private slots:
         QFETCH(QByteArray, file);
         ProgramRun run(&file);
         QVERIFY(Window("SplashFrm")->isVisible());
-        const DisplayPrefs& p = App().Prefs;
+        const DisplayPrefs& p = App().state.Prefs;
         QCOMPARE(p.DisplayBackColour, CheckedBackColour(p.DisplayBackColour));
         QCOMPARE(p.DisplayTextColour, CheckedTextColour(p.DisplayTextColour));
         QCOMPARE(p.LabelColour, CheckedLabelColour(p.LabelColour));
-        QVERIFY(App().TapTrim >= 55);
+        QVERIFY(App().state.TapTrim >= 55);
         QByteArray after = run.settings();
         QCOMPARE(after.size(), std::max<qsizetype>(file.size(), kRecordSize));
         QCOMPARE(after.mid(4), file.mid(4) + QByteArray(after.size() - std::max<qsizetype>(file.size(), 4), '\0'));
@@ -143,13 +143,13 @@ private slots:
     }
 
     void unwritableFolder_startsWithEmptyFileValues() {
-        HiTime::setManualMode(true);
-        StartProgram({"/nonexistent-tempolan-folder/sub"});
+        ProgramRun::Options options;
+        options.folder = "/nonexistent-tempolan-folder/sub";
+        ProgramRun run(std::move(options));
         QVERIFY(Window("SplashFrm")->isVisible());
-        QCOMPARE(App().TapTrim, 60);
-        QCOMPARE(App().Prefs.DisplayBackColour, kWhite);
+        QCOMPARE(App().state.TapTrim, 60);
+        QCOMPARE(App().state.Prefs.DisplayBackColour, kWhite);
         QVERIFY(!QFile::exists("/nonexistent-tempolan-folder"));
-        EndProgram();
     }
 
     void keyOnSplash_showsMainAtOnce_statusTextStaysTenTicks() {
@@ -168,7 +168,7 @@ private slots:
         for (int i = 0; i < 9; ++i) clear->tick();
         QCOMPARE(status->text(), credit);
         clear->tick();
-        QCOMPARE(App().StartupTicks, 10);
+        QCOMPARE(App().state.StartupTicks, 10);
         QCOMPARE(status->text(), QString());
         clear->tick();
         QVERIFY(!clear->isEnabled());
@@ -211,7 +211,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!App().forms.isLoaded("CMBox"));
         QVERIFY(main->isVisible());
-        QVERIFY(!App().Ended);
+        QVERIFY(!App().state.Ended);
     }
 
     void exitButtonYes_endsTheProgramAtOnce() {
@@ -220,10 +220,10 @@ private slots:
         QTest::mouseClick(Control<QPushButton>("MainFrm", "ExitBtn"), Qt::LeftButton);
         QCOMPARE(BoxText(), QString("Have you finished using Tempolan Pro?"));
         QPointer<QWidget> main = Window("MainFrm");
-        HiTime* regT = Timer("MainFrm", "RegT");
+        HiTime* regT = App().metronome.regT();
         regT->setEnabled(true);
         QTest::mouseClick(BoxButton("OKBtn"), Qt::LeftButton);
-        QVERIFY(App().Ended);
+        QVERIFY(App().state.Ended);
         QVERIFY(!regT->isEnabled());
         QVERIFY(!SettingsOpen());
         QVERIFY(!main->isVisible());
@@ -233,10 +233,10 @@ private slots:
 
     void messageBox_isReusedAndShowsOnlyTheLastMessage() {
         ProgramRun run;
-        ShowMessage(msg::kConfirmExit, Buttons::YesNo);
+        ShowMessage(App().context(), msg::kConfirmExit, Buttons::YesNo);
         QWidget* box = Window("CMBox");
-        ShowMessage(msg::kTempoLow);
-        ShowMessage(msg::kTempoHigh);
+        ShowMessage(App().context(), msg::kTempoLow);
+        ShowMessage(App().context(), msg::kTempoHigh);
         QCOMPARE(Window("CMBox"), box);
         QCOMPARE(BoxText(), QString("Tempo out of range, Reset to 600 bpm!"));
         QCOMPARE(box->windowTitle(), QString("Tempo Range - High"));
@@ -245,13 +245,13 @@ private slots:
         QCOMPARE(Control<QLabel>("CMBox", "MIcon")->pixmap().toImage(),
                  Control<QLabel>("CMBox", "ExclaimIcon")->pixmap().toImage());
         // An icon kind outside the four keeps the previous picture.
-        ShowMessage("odd", static_cast<IconKind>(9), "t");
+        ShowMessage(App().context(), "odd", static_cast<IconKind>(9), "t");
         QCOMPARE(Control<QLabel>("CMBox", "MIcon")->pixmap().toImage(),
                  Control<QLabel>("CMBox", "ExclaimIcon")->pixmap().toImage());
         QTest::mouseClick(BoxButton("OKBtn"), Qt::LeftButton);
-        QVERIFY(!App().Ended);
+        QVERIFY(!App().state.Ended);
         QVERIFY(!Window("CMBox") || !Window("CMBox")->isVisible());
-        ShowMessage(msg::kBadTimeSignature);
+        ShowMessage(App().context(), msg::kBadTimeSignature);
         QCOMPARE(Window("CMBox")->windowTitle(), QString("Tempolan Pro"));
         QCOMPARE(BoxText(), QString("An invalid time signature was entered."));
         QCOMPARE(Window("CMBox")->size(), QSize(Tw(4440), Tw(1515)));
@@ -265,12 +265,12 @@ private slots:
         PutRecord(file, 1, 2, 60);
         PutRecord(file, 3, 3, 65280);
         run.writeSettings(file);
-        ShowAbout();
-        QVERIFY(App().AboutMode);
+        App().showAbout();
+        QVERIFY(App().state.AboutMode);
         QVERIFY(Window("SplashFrm")->isVisible());
         QVERIFY(!Timer("SplashFrm", "AutoCloseTimer")->isEnabled());
         QVERIFY(Timer("SplashFrm", "AnimTimer")->isEnabled());
-        QCOMPARE(App().Prefs.DisplayBackColour, 65280);
+        QCOMPARE(App().state.Prefs.DisplayBackColour, 65280);
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Return);
         QVERIFY(!Window("SplashFrm") || !Window("SplashFrm")->isVisible());
         QVERIFY(Window("MainFrm")->isVisible());

@@ -12,14 +12,23 @@
 
 #include <memory>
 
-#include "core/hitime.h"
-#include "core/program.h"
-#include "core/settings_file.h"
+#include "app/program.h"
 #include "fakes.h"
+#include "platform/hitime.h"
+#include "platform/settings_file.h"
+#include "ui/main/main_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
 
 namespace tempolan::test {
 
-inline QWidget* Window(const char* name) { return App().forms.ifLoaded(name); }
+// The program the running test started.
+inline Program*& CurrentProgram() {
+    static Program* current = nullptr;
+    return current;
+}
+inline Program& App() { return *CurrentProgram(); }
+
+inline QWidget* Window(const char* name) { return App().forms.find(name); }
 
 template <class T = QWidget>
 T* Control(const char* window, const char* name) {
@@ -32,28 +41,55 @@ inline HiTime* Timer(const char* window, const char* name) {
     return w ? w->findChild<HiTime*>(name) : nullptr;
 }
 
-// A program run in its own scratch folder, optionally with a settings file laid down first.
+inline MainFrm* Main() { return App().forms.find<MainFrm>(); }
+// The MIDI setup window, created (hidden) when it does not exist yet, as any use of the ports
+// creates it.
+inline SetMIDIfrm* Setup() { return App().forms.get<SetMIDIfrm>(); }
+
+// A program started in a scratch folder exactly as main() starts it, on recording MIDI and
+// sound doubles unless a test hands it others; its timers tick only by hand. Optionally a
+// settings file is laid down first.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QByteArray* settings = nullptr) {
+    struct Options {
+        const QByteArray* settings = nullptr;
+        QString folder;                      // empty: a scratch folder
+        std::unique_ptr<MidiBackend> midi;   // empty: a FakeMidi
+        std::unique_ptr<SoundPlayer> sound;  // empty: a FakeSound
+    };
+    explicit ProgramRun(const QByteArray* settings = nullptr) : ProgramRun(WithSettings(settings)) {}
+    explicit ProgramRun(Options options) {
         HiTime::setManualMode(true);
-        auto fakeMidi = std::make_unique<FakeMidi>();
-        auto fakeSound = std::make_unique<FakeSound>();
-        midi = fakeMidi.get();
-        sound = fakeSound.get();
-        SetMidiBackend(std::move(fakeMidi));
-        SetSoundPlayer(std::move(fakeSound));
-        if (settings) writeSettings(*settings);
-        StartProgram({dir_.path()});
+        if (!options.midi) {
+            auto fake = std::make_unique<FakeMidi>();
+            midi = fake.get();
+            options.midi = std::move(fake);
+        }
+        if (!options.sound) {
+            auto fake = std::make_unique<FakeSound>();
+            sound = fake.get();
+            options.sound = std::move(fake);
+        }
+        if (options.settings) writeSettings(*options.settings);
+        program_ = std::make_unique<Program>(StartOptions{
+            options.folder.isEmpty() ? dir_.path() : options.folder, std::move(options.midi),
+            std::move(options.sound)});
+        CurrentProgram() = program_.get();
+        program_->start();
     }
     ~ProgramRun() {
-        EndProgram();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetMidiBackend(nullptr);
-        SetSoundPlayer(nullptr);
+        program_->endProgram();
+        program_.reset();
+        CurrentProgram() = nullptr;
     }
-    FakeMidi* midi;
-    FakeSound* sound;
+    static Options WithSettings(const QByteArray* settings) {
+        Options options;
+        options.settings = settings;
+        return options;
+    }
+
+    FakeMidi* midi = nullptr;    // the doubles, when the run made them
+    FakeSound* sound = nullptr;
 
     QString settingsPath() const { return dir_.filePath(kSettingsFileName); }
     QByteArray settings() const {
@@ -67,6 +103,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
 };
 
 // A test class each of whose tests starts the program afresh and dismisses the start-up

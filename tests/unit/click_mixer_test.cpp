@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "midi/click_mixer.h"
+#include "logic/audio/click_mixer.h"
 
 using namespace tempolan;
 

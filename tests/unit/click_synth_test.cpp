@@ -1,4 +1,4 @@
-#include "midi/click_synth.h"
+#include "logic/audio/click_synth.h"
 
 #include <gtest/gtest.h>
 

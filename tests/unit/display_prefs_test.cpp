@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "prefs/display_prefs.h"
+#include "logic/settings/display_prefs.h"
 
 using namespace tempolan;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/main/echo_blocks.h"
-#include "ui/main/grid_layout.h"
+#include "logic/timing/echo_blocks.h"
+#include "logic/timing/grid_layout.h"
 
 using namespace tempolan;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "midi/midi_lists.h"
+#include "logic/midi/midi_lists.h"
 
 using namespace tempolan;
 

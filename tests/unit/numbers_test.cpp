@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/numbers.h"
+#include "logic/timing/numbers.h"
 
 using namespace tempolan;
 

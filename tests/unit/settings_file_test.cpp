@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/settings_file.h"
+#include "platform/settings_file.h"
 
 using namespace tempolan;
 namespace fs = std::filesystem;

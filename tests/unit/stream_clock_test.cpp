@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "midi/stream_clock.h"
+#include "logic/audio/stream_clock.h"
 
 using namespace tempolan;
 

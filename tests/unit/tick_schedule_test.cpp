@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/tick_schedule.h"
+#include "logic/timing/tick_schedule.h"
 
 using namespace tempolan;
 

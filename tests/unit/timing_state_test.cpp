@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/numbers.h"
-#include "core/timing_state.h"
+#include "logic/timing/numbers.h"
+#include "logic/timing/timing_state.h"
 
 using namespace tempolan;
 

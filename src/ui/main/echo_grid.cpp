@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/form_widgets.h"
-#include "core/ui_units.h"
+#include "ui/widgets/form_widgets.h"
+#include "ui/widgets/ui_units.h"
 
 namespace tempolan {
 
@@ -13,7 +13,7 @@ constexpr double kGridWidth = 8745;
 constexpr double kGridHeight = 1770;
 constexpr double kBlockHeight = 240;
 const QColor kDarkRed = FromColourValue(128);
-const QColor kLightGrey = FromColourValue(12632256);
+const QColor kLightGrey = FromColourValue(kButtonFace);
 }  // namespace
 
 // The lines of the grid, drawn above the backdrop Shape1 and below labels and blocks.

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "ui/main/echo_blocks.h"
-#include "ui/main/grid_layout.h"
+#include "logic/timing/echo_blocks.h"
+#include "logic/timing/grid_layout.h"
 
 namespace tempolan {
 

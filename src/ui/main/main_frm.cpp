@@ -4,29 +4,27 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 
-#include "core/artwork.h"
-#include "core/cmbox.h"
-#include "core/numbers.h"
-#include "core/program.h"
-#include "core/ui_units.h"
-#include "core/window_helpers.h"
-#include "core/form_widgets.h"
-#include "midi/metronome.h"
-#include "midi/set_midi_frm.h"
-#include "midi/sound_player.h"
-#include "core/status_tips.h"
+#include "logic/midi/beat_count.h"
+#include "logic/timing/numbers.h"
+#include "model/metronome.h"
+#include "model/program_state.h"
+#include "model/timing_model.h"
 #include "ui/main/echo_grid.h"
-#include "ui/main/spin_button.h"
+#include "ui/widgets/artwork.h"
+#include "ui/message_box/cmbox.h"
+#include "ui/widgets/form_widgets.h"
+#include "ui/widgets/forms.h"
+#include "ui/widgets/spin_button.h"
+#include "ui/widgets/status_tips.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace tempolan {
 
 namespace {
 
-constexpr std::int32_t kGrey = 12632256;
 constexpr double kWidth = 8745;
 constexpr double kGridTop = 2025;
 constexpr double kStatusHeight = 300;
@@ -36,10 +34,6 @@ const char* const kCreditLine = " Tempolan Pro 6.0  -  tempo, delay and timing f
 const char* const kCalculatorTip =
     " You can use [Ctrl] + [C] to copy and [Ctrl] + [V] to paste numbers between Tempolan Pro "
     "and Calculator or other programs.";
-
-// The usual desktop calculators, in the order they are looked for on the PATH.
-const char* const kCalculators[] = {"gnome-calculator", "kcalc",    "qalculate-gtk", "qalculate",
-                                    "galculator",       "mate-calc", "xcalc"};
 
 // Status tips: the control, the event that shows the tip, and the tip.
 constexpr QEvent::Type kMove = QEvent::MouseMove;
@@ -82,17 +76,6 @@ const TipRow kTips[] = {
     {"ExitBtn", kMove, " The E&XIT button allows you to close the program down."},
 };
 
-QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, QRect rect,
-                   const QFont& font, Qt::Alignment align) {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
-    box->setGeometry(rect);
-    box->setFont(font);
-    box->setAlignment(align);
-    box->setFrame(false);
-    return box;
-}
-
 QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow, QRect rect,
                        const QString& tip) {
     auto* b = new QToolButton(parent);
@@ -106,12 +89,8 @@ QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow, Q
 
 }  // namespace
 
-void ShowTip(const QString& text) {
-    if (!ProgramStarted() || App().Ended) return;
-    App().forms.mainFrm()->setStatusText(text);
-}
-
-MainFrm::MainFrm() {
+MainFrm::MainFrm(AppContext& context)
+    : context_(context), timing_(context.timing.state), metronome_(context.metronome) {
     setObjectName(kName);
     setWindowTitle("Tempolan Pro 6.0");
     setWindowIcon(ProgramIcon());
@@ -119,10 +98,7 @@ MainFrm::MainFrm() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, FromColourValue(kGrey));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FillBackground(this, FromColourValue(kButtonFace));
 
     area_ = new QWidget(this);
     area_->setObjectName("MainArea");
@@ -133,11 +109,10 @@ MainFrm::MainFrm() {
     buildStatusLine(area_);
     buildMenus();
 
-    new StatusTips(this, kTips);
+    new StatusTips(this, kTips, context_.control);
 
-    regT_ = new HiTime(1000, this);
-    regT_->setObjectName("RegT");
-    connect(regT_, &HiTime::timer, this, &MainFrm::RegT_Timer);
+    connect(&metronome_, &Metronome::ledColour, this,
+            [this](std::int32_t colour) { SetBackColour(ledPanel_, FromColourValue(colour)); });
     hiTime1_ = new HiTime(1000, this);
     hiTime1_->setObjectName("HiTime1");
     connect(hiTime1_, &HiTime::timer, this, &MainFrm::HiTime1_Timer);
@@ -154,7 +129,7 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     MakeLabel(panel, "Label2(0)", "TEMPO", TwRect(120, 90, 1200, 210), caption);
     auto* pic1 = MakePanel(panel, "Picture1", TwRect(120, 300, 2400, 660), QFrame::Sunken);
     pic1->setToolTip("bpm");
-    tempoTxt_ = MakeBox(pic1, "TempoTxt", "120.00", TwRect(60, 90, 2280, 480),
+    tempoTxt_ = MakeTextBox(pic1, "TempoTxt", "120.00", TwRect(60, 90, 2280, 480),
                         Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeTipArea(panel, "Image8", TwRect(2520, 240, 360, 780));
     auto* spin3 = new SpinButton("SpinButton3", 50, panel);
@@ -167,14 +142,14 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     MakeTipArea(panel, "Image2", TwRect(3000, 240, 1860, 780));
     auto* pic2 = MakePanel(panel, "Picture2", TwRect(3060, 300, 1440, 660), QFrame::Sunken);
     const QFont tsFont = Font("Arial", 14.25, true);
-    tstTxt_ = MakeBox(pic2, "TSTtxt", "4", TwRect(60, 90, 540, 480), tsFont, Qt::AlignCenter);
+    tstTxt_ = MakeTextBox(pic2, "TSTtxt", "4", TwRect(60, 90, 540, 480), tsFont, Qt::AlignCenter);
     tstTxt_->setToolTip("beats per bar");
     auto* slash = new QLabel("/", pic2);
     slash->setObjectName("TSSlash");
     slash->setGeometry(TwRect(600, 90, 240, 480));
     slash->setFont(tsFont);
     slash->setAlignment(Qt::AlignCenter);
-    tsbTxt_ = MakeBox(pic2, "TSBtxt", "4", TwRect(840, 90, 540, 480), tsFont, Qt::AlignCenter);
+    tsbTxt_ = MakeTextBox(pic2, "TSBtxt", "4", TwRect(840, 90, 540, 480), tsFont, Qt::AlignCenter);
     tsbTxt_->setToolTip("beat value");
     auto* spin1 = new SpinButton("SpinButton1", 250, panel);
     spin1->setGeometry(TwRect(4530, 300, 255, 330));
@@ -202,7 +177,7 @@ void MainFrm::buildUpperPanel(QWidget* area) {
 
     // Delay time.
     MakeLabel(panel, "Label5(1)", "DELAY  TIME", TwRect(120, 1080, 1800, 210), caption);
-    delTimeTxt_ = MakeBox(panel, "DelTimeTxt", "500", TwRect(120, 1290, 3480, 660),
+    delTimeTxt_ = MakeTextBox(panel, "DelTimeTxt", "500", TwRect(120, 1290, 3480, 660),
                           Font("Arial", 26.25, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeLabel(panel, "Label6", "ms", TwRect(3630, 1560, 420, 330), Font("Arial", 12, true));
 
@@ -291,76 +266,99 @@ void MainFrm::buildStatusLine(QWidget* area) {
     connect(exitBtn, &QPushButton::clicked, this, &MainFrm::ExitBtn_Click);
 }
 
-QAction* MainFrm::addEntry(QMenu* menu, const char* name, const QString& caption,
-                           const QKeySequence& key, void (MainFrm::*handler)()) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    if (handler) connect(a, &QAction::triggered, this, handler);
-    return a;
-}
+// The menus, in their order. A row names the menu it stands in.
+namespace {
+enum class Kind { Entry, Checkable, Separator, Submenu };
+struct MenuRow {
+    const char* menu;
+    Kind kind;
+    const char* name;
+    const char* caption;
+    const char* key;
+    void (MainFrm::*handler)();
+};
+}  // namespace
 
 void MainFrm::buildMenus() {
+    static const MenuRow kRows[] = {
+        {"OptionsMnu", Kind::Entry, "ResetTempoMnu", "&Reset to 120bpm", "F12", &MainFrm::ResetTempo_Click},
+        {"OptionsMnu", Kind::Submenu, "ResetTSMnu", "Reset &Time Signature", "", nullptr},
+        {"ResetTSMnu", Kind::Entry, "Reset34Mnu", "Re&set to 3/4", "F3", &MainFrm::Reset34Mnu_Click},
+        {"ResetTSMnu", Kind::Entry, "Reset44Mnu", "R&eset to 4/4", "F4", &MainFrm::Reset44Mnu_Click},
+        {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
+        {"OptionsMnu", Kind::Entry, "DisplayPrefsMnu", "&Display Preferences", "Ctrl+D", nullptr},
+        {"OptionsMnu", Kind::Checkable, "ShowGridMnu", "Show &Grid", "Ctrl+G", &MainFrm::ShowGrid_Click},
+        {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
+        {"OptionsMnu", Kind::Checkable, "MetroMnu", "Clic&k On", "Ctrl+K", &MainFrm::MetroOnOff},
+        {"OptionsMnu", Kind::Checkable, "MidClikMnu", "MIDI Cl&ick", "Ctrl+I", &MainFrm::MidClikMnu_Click},
+        {"OptionsMnu", Kind::Checkable, "AudiOutMnu", "Audi&o Click", "Ctrl+O", &MainFrm::AudiOutMnu_Click},
+        {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
+        {"OptionsMnu", Kind::Entry, "PrintingMnu", "&Printing", "Ctrl+P", &MainFrm::PrintingMnu_Click},
+        {"OptionsMnu", Kind::Entry, "MidiSetupMnu", "&MIDI Setup", "Ctrl+M", &MainFrm::MidiSetupMnu_Click},
+        {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
+        {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::ExitMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "SongLengthMnu", "Song &Length", "Ctrl+L", &MainFrm::SongLengthMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "BarsPMMnu", "&Bars Per Min", "Ctrl+B", &MainFrm::BarsPMMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "StopwatchMnu", "Stop&watch", "Ctrl+W", &MainFrm::StopwatchMnu_Click},
+        {"AccessoriesMnu", Kind::Separator, "", "", "", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "CalculatorMnu", "MS C&alculator", "Ctrl+A", &MainFrm::Calculator_Click},
+        {"HelpMnu", Kind::Entry, "UsingMnu", "&Using Tempolan Pro", "F1", &MainFrm::UsingMnu_Click},
+        {"HelpMnu", Kind::Entry, "AboutMnu", "&About Tempolan Pro", "F2", &MainFrm::AboutMnu_Click},
+    };
+    static const std::pair<const char*, const char*> kMenus[] = {
+        {"OptionsMnu", "&Options"}, {"AccessoriesMnu", "&Accessories"}, {"HelpMnu", "&Help"}};
+
     QMenuBar* bar = menuBar();
     bar->setObjectName("MenuBar");
-    QMenu* options = bar->addMenu("&Options");
-    options->setObjectName("OptionsMnu");
-    addEntry(options, "ResetTempoMnu", "&Reset to 120bpm", Qt::Key_F12, &MainFrm::ResetTempo_Click);
-    QMenu* ts = options->addMenu("Reset &Time Signature");
-    ts->setObjectName("ResetTSMnu");
-    connect(addEntry(ts, "Reset34Mnu", "Re&set to 3/4", Qt::Key_F3, nullptr), &QAction::triggered,
-            this, [this] { ResetTimeSignature("3"); });
-    connect(addEntry(ts, "Reset44Mnu", "R&eset to 4/4", Qt::Key_F4, nullptr), &QAction::triggered,
-            this, [this] { ResetTimeSignature("4"); });
-    options->addSeparator();
-    addEntry(options, "DisplayPrefsMnu", "&Display Preferences", QKeySequence("Ctrl+D"), nullptr);
-    showGridMnu_ = addEntry(options, "ShowGridMnu", "Show &Grid", QKeySequence("Ctrl+G"),
-                            &MainFrm::ShowGrid_Click);
-    showGridMnu_->setCheckable(true);
+    std::map<QString, QMenu*> menus;
+    for (auto [name, caption] : kMenus) {
+        menus[name] = bar->addMenu(caption);
+        menus[name]->setObjectName(name);
+    }
+    for (const MenuRow& row : kRows) {
+        QMenu* menu = menus.at(row.menu);
+        if (row.kind == Kind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (row.kind == Kind::Submenu) {
+            menus[row.name] = menu->addMenu(row.caption);
+            menus[row.name]->setObjectName(row.name);
+            continue;
+        }
+        QAction* a = menu->addAction(row.caption);
+        a->setObjectName(row.name);
+        a->setShortcut(QKeySequence(row.key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setCheckable(row.kind == Kind::Checkable);
+        if (row.handler) connect(a, &QAction::triggered, this, row.handler);
+        // The window owns the shortcuts, so they work with the menus closed.
+        addAction(a);
+    }
+    showGridMnu_ = findChild<QAction*>("ShowGridMnu");
     showGridMnu_->setChecked(true);
-    options->addSeparator();
-    metroMnu_ = addEntry(options, "MetroMnu", "Clic&k On", QKeySequence("Ctrl+K"), &MainFrm::MetroOnOff);
-    midClikMnu_ = addEntry(options, "MidClikMnu", "MIDI Cl&ick", QKeySequence("Ctrl+I"),
-                           &MainFrm::MidClikMnu_Click);
-    audiOutMnu_ = addEntry(options, "AudiOutMnu", "Audi&o Click", QKeySequence("Ctrl+O"),
-                           &MainFrm::AudiOutMnu_Click);
-    for (QAction* a : {metroMnu_, midClikMnu_, audiOutMnu_}) a->setCheckable(true);
-    options->addSeparator();
-    connect(addEntry(options, "PrintingMnu", "&Printing", QKeySequence("Ctrl+P"), nullptr),
-            &QAction::triggered, this, [this] { PrintRequested = true; });
-    connect(addEntry(options, "MidiSetupMnu", "&MIDI Setup", QKeySequence("Ctrl+M"), nullptr),
-            &QAction::triggered, this, [] { App().forms.setMIDIfrm()->show(); });
-    options->addSeparator();
-    connect(addEntry(options, "ExitMnu", "E&xit", QKeySequence("Ctrl+X"), nullptr),
-            &QAction::triggered, this, [] { ConfirmExit(false); });
+    metroMnu_ = findChild<QAction*>("MetroMnu");
+    midClikMnu_ = findChild<QAction*>("MidClikMnu");
+    audiOutMnu_ = findChild<QAction*>("AudiOutMnu");
+    calculatorMnu_ = findChild<QAction*>("CalculatorMnu");
+}
 
-    QMenu* acc = bar->addMenu("&Accessories");
-    acc->setObjectName("AccessoriesMnu");
-    addEntry(acc, "ChordCueMnu", "Chord C&ue", QKeySequence("Ctrl+Q"), nullptr);
-    addEntry(acc, "SampleCalcMnu", "&Sample Calculator", QKeySequence("Ctrl+S"), nullptr);
-    addEntry(acc, "GuitarMnu", "Virtual G&uitar", QKeySequence("Ctrl+U"), nullptr);
-    addEntry(acc, "TapTempoMnu", "&Tap Tempo", QKeySequence("Ctrl+T"), nullptr);
-    connect(addEntry(acc, "SongLengthMnu", "Song &Length", QKeySequence("Ctrl+L"), nullptr),
-            &QAction::triggered, this, [this] { SongLengthRequested = true; });
-    connect(addEntry(acc, "BarsPMMnu", "&Bars Per Min", QKeySequence("Ctrl+B"), nullptr),
-            &QAction::triggered, this, [this] { BarsPMRequested = true; });
-    connect(addEntry(acc, "StopwatchMnu", "Stop&watch", QKeySequence("Ctrl+W"), nullptr),
-            &QAction::triggered, this, [this] { StopwatchRequested = true; });
-    acc->addSeparator();
-    calculatorMnu_ = addEntry(acc, "CalculatorMnu", "MS C&alculator", QKeySequence("Ctrl+A"),
-                              &MainFrm::Calculator_Click);
-
-    QMenu* help = bar->addMenu("&Help");
-    help->setObjectName("HelpMnu");
-    connect(addEntry(help, "UsingMnu", "&Using Tempolan Pro", Qt::Key_F1, nullptr),
-            &QAction::triggered, this, [this] { HelpRequested = true; });
-    connect(addEntry(help, "AboutMnu", "&About Tempolan Pro", Qt::Key_F2, nullptr),
-            &QAction::triggered, this, [this] {
-                tempoTxt_->setFocus();
-                ShowAbout();
-            });
-    for (QAction* a : bar->findChildren<QAction*>()) addAction(a);
+void MainFrm::Reset34Mnu_Click() { ResetTimeSignature("3"); }
+void MainFrm::Reset44Mnu_Click() { ResetTimeSignature("4"); }
+void MainFrm::PrintingMnu_Click() { context_.state.Requests.PrintRequested = true; }
+void MainFrm::MidiSetupMnu_Click() { context_.forms.get("SetMIDIfrm")->show(); }
+void MainFrm::ExitMnu_Click() { context_.control.confirmExit(false); }
+void MainFrm::SongLengthMnu_Click() { context_.state.Requests.SongLengthRequested = true; }
+void MainFrm::BarsPMMnu_Click() { context_.state.Requests.BarsPMRequested = true; }
+void MainFrm::StopwatchMnu_Click() { context_.state.Requests.StopwatchRequested = true; }
+void MainFrm::UsingMnu_Click() { context_.state.Requests.HelpRequested = true; }
+void MainFrm::AboutMnu_Click() {
+    tempoTxt_->setFocus();
+    context_.control.showAbout();
 }
 
 void MainFrm::load() {
@@ -370,12 +368,12 @@ void MainFrm::load() {
         double left = ToTwips(screen->size().width()) / 2 - ToTwips(width()) / 2 + 50;
         move(Tw(left), Tw(50));
     }
-    Program& app = App();
-    ApplyColours(this);
+    const DisplayPrefs& prefs = context_.state.Prefs;
+    ApplyColours(this, prefs);
     ApplyGridLineScheme();
-    setStatusLineVisible(app.Prefs.TipsOn != 0);
+    setStatusLineVisible(prefs.TipsOn != 0);
 
-    TimingState& t = app.Timing;
+    TimingState& t = timing_;
     t.BeatsPerBar = 4;
     t.BeatValue = 4;
     t.Tempo = 120;
@@ -385,7 +383,7 @@ void MainFrm::load() {
     t.QuantFactor = 0.25;
     grid1_->noteScroll()->setValue(580);  // sets SoundLength and the block widths
     t.GridStart = 450;
-    app.SamplePitch = 440;
+    context_.timing.SamplePitch = 440;
 
     for (const char* text : kNoteTypeTexts) comboQType_->addItem(text);
     for (const char* text : kQuantTexts) quantFracCombo_->addItem(text);
@@ -397,7 +395,7 @@ void MainFrm::load() {
     quantFracCombo_->setCurrentIndex(3);
     comboQType_->setCurrentIndex(0);
 
-    setStatusLineVisible(app.Prefs.TipsOn != 0);
+    setStatusLineVisible(prefs.TipsOn != 0);
 }
 
 void MainFrm::fitHeight() {
@@ -419,48 +417,53 @@ ColourTargets MainFrm::colourTargets() const {
     return t;
 }
 
+void MainFrm::applyDisplayOptions() {
+    ApplyGridLineScheme();
+    if (context_.state.Prefs.TipsOn == 0) setStatusLineVisible(false);
+}
+
 // ---- Tempo and delay -------------------------------------------------------------------
 
 void MainFrm::TempoTxt_Change() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     TempoCheck check = CheckTempoText(S(tempoTxt_->text()));
     switch (check.verdict) {
         case TempoVerdict::Ignore: return;
         case TempoVerdict::ResetError:
             t.DelayEditing = false;
-            ShowMessage(msg::kTempoError);
+            ShowMessage(context_, msg::kTempoError);
             tempoTxt_->setText(kTempoErrorReset);
             return;
         case TempoVerdict::ResetLow:
             t.DelayEditing = false;
-            ShowMessage(msg::kTempoLow);
+            ShowMessage(context_, msg::kTempoLow);
             tempoTxt_->setText(kTempoLowReset);
             return;
         case TempoVerdict::ResetHigh:
             t.DelayEditing = false;
-            ShowMessage(msg::kTempoHigh);
+            ShowMessage(context_, msg::kTempoHigh);
             tempoTxt_->setText(kTempoHighReset);
             return;
         case TempoVerdict::Accept: break;
     }
     tempoTxt_->setText(Q(Format00(check.value)));
     t.Tempo = NumericValue(S(tempoTxt_->text()));
-    PushTempo(static_cast<int>(t.Tempo));
+    context_.timing.announceTempo(static_cast<int>(t.Tempo));
     t.BarsPerMinute = BarsPerMinuteFromTempo(t);
-    PushBarsPerMinute(Q(Format00(t.BarsPerMinute)));
+    context_.timing.announceBarsPerMinute(Q(Format00(t.BarsPerMinute)));
     t.DelayMs = DelayFromTempo(t);
     delTimeTxt_->setText(Q(FormatGeneral(t.DelayMs)));
-    CalcLength();
-    regT_->setInterval(MetronomePeriod(t, metCheck_->isChecked()));
+    context_.timing.announceLengthDue();
+    metronome_.setPeriod(MetronomePeriod(t, metCheck_->isChecked()));
 }
 
 void MainFrm::DelTimeTxt_Change() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     if (CheckDelayText(S(delTimeTxt_->text())) == DelayVerdict::NotNumeric)
         delTimeTxt_->setText(Q(FormatGeneral(t.DelayMs)));
     const std::string text = S(delTimeTxt_->text());
     if (CheckDelayText(text) == DelayVerdict::OutOfRange) {
-        ShowMessage(msg::kDelayRange);
+        ShowMessage(context_, msg::kDelayRange);
         t.DelayEditing = true;
         delTimeTxt_->setText(kDelayReset);
         return;
@@ -477,14 +480,15 @@ void MainFrm::DelTimeTxt_Change() {
     }
     auto [first, second] = SecondsLabels(t);
     grid1_->setSecondsLabels(Q(first), Q(second));
-    auto [prefix, unit] = QuantizeCaption(t, S(quantUnit_));
-    quantPrefix_ = Q(prefix);
-    quantUnit_ = Q(unit);
-    PushSampleCaptions(quantPrefix_, quantUnit_, Q(SamplesPerDelay(t, App().SampleRate)));
+    TimingModel& model = context_.timing;
+    auto [prefix, unit] = QuantizeCaption(t, S(model.QuantizeUnit));
+    model.QuantizePrefix = Q(prefix);
+    model.QuantizeUnit = Q(unit);
+    model.announceSampleCaptions(Q(SamplesPerDelay(t, model.SampleRate)));
 }
 
 void MainFrm::step(QLineEdit* box, bool delayDrives, double by) {
-    App().Timing.DelayEditing = delayDrives;
+    timing_.DelayEditing = delayDrives;
     box->setText(Q(FormatGeneral(LeadingValue(S(box->text())) + by)));
 }
 
@@ -507,9 +511,9 @@ void MainFrm::ResetTimeSignature(const char* top) {
 // ---- Time signature and quantize -------------------------------------------------------
 
 void MainFrm::TSTtxt_Change() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     if (!IsNumeric(S(tstTxt_->text()))) {
-        ShowMessage(msg::kBadTimeSignature);
+        ShowMessage(context_, msg::kBadTimeSignature);
         tstTxt_->setText(kTimeSignatureReset);
     }
     if (NumericValue(S(tstTxt_->text())) < 1) tstTxt_->setText("1");
@@ -519,20 +523,20 @@ void MainFrm::TSTtxt_Change() {
     GridLayout(grid_, t.BeatsPerBar);
     grid1_->setLabels(grid_);
     QuantizeProcessing();
-    App().Metronome.BeatCount = t.BeatsPerBar - 1;
-    PushTimeSignatureTop(t.BeatsPerBar);
+    metronome_.restartBar(t.BeatsPerBar);
+    context_.timing.announceBeatsPerBar(t.BeatsPerBar);
 }
 
 void MainFrm::TSBtxt_Change() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     if (!IsNumeric(S(tsbTxt_->text()))) {
-        ShowMessage(msg::kBadTimeSignature);
+        ShowMessage(context_, msg::kBadTimeSignature);
         tsbTxt_->setText(kTimeSignatureReset);
     }
     t.BeatValue = NormaliseBeatValue(RoundHalfEven(NumericValue(S(tsbTxt_->text()))));
     QuantizeProcessing();
     tsbTxt_->setText(Q(FormatWhole(t.BeatValue)));
-    PushTimeSignatureBottom(t.BeatValue);
+    context_.timing.announceBeatValue(t.BeatValue);
     QuantizeProcessing();
 }
 
@@ -542,31 +546,31 @@ void MainFrm::TSBtxt_KeyUp() {
 }
 
 void MainFrm::SpinButton1_SpinDown() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     t.DelayEditing = false;
     if (t.BeatsPerBar > 1) tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar - 1)));
 }
 
 void MainFrm::SpinButton1_SpinUp() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     t.DelayEditing = false;
     if (t.BeatsPerBar <= 30) tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar + 1)));
 }
 
 void MainFrm::SpinButton2_SpinDown() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     t.DelayEditing = false;
     tsbTxt_->setText(t.BeatValue == 4 ? QString("2") : Q(FormatWhole(t.BeatValue - 1)));
 }
 
 void MainFrm::SpinButton2_SpinUp() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     t.DelayEditing = false;
     tsbTxt_->setText(t.BeatValue == 2 ? QString("4") : Q(FormatWhole(t.BeatValue + 1)));
 }
 
 void MainFrm::QuantizeProcessing() {
-    TimingState& t = App().Timing;
+    TimingState& t = timing_;
     t.DelayEditing = false;
     t.QuantSelection = QuantEntryFromText(S(quantFracCombo_->currentText()));
     t.NoteSelection = NoteTypeFromText(S(comboQType_->currentText()));
@@ -579,36 +583,36 @@ void MainFrm::QuantizeProcessing() {
 // ---- Echo grid -------------------------------------------------------------------------
 
 void MainFrm::PlaceEchoBlocks() {
-    const TimingState& t = App().Timing;
+    const TimingState& t = timing_;
     grid1_->placeEchoBlocks(
         tempolan::PlaceEchoBlocks(t.GridStart, t.SoundLength, t.QuantFactor, t.BeatsPerBar));
 }
 
 void MainFrm::StartScroll_Change(int value) {
     grid1_->setOrigLeft(value);
-    App().Timing.GridStart = static_cast<std::int16_t>(value);
+    timing_.GridStart = static_cast<std::int16_t>(value);
     QuantizeProcessing();
 }
 
 void MainFrm::NoteScroll1_Change(int value) {
-    App().Timing.SoundLength = static_cast<std::int16_t>(value);
+    timing_.SoundLength = static_cast<std::int16_t>(value);
     grid1_->setBlockWidths(value);
 }
 
 void MainFrm::ApplyGridLineScheme() {
-    if (App().Prefs.GridLineScheme == 0)
+    if (context_.state.Prefs.GridLineScheme == 0)
         LineColSetBlack();
     else
         LineColSetRed();
 }
 
 void MainFrm::LineColSetBlack() {
-    App().Prefs.GridLineScheme = 0;
+    context_.state.Prefs.GridLineScheme = 0;
     grid1_->setLineColour(FromColourValue(0));
 }
 
 void MainFrm::LineColSetRed() {
-    App().Prefs.GridLineScheme = kDarkRedLines;
+    context_.state.Prefs.GridLineScheme = kDarkRedLines;
     grid1_->setLineColour(FromColourValue(kDarkRedLines));
 }
 
@@ -628,138 +632,87 @@ void MainFrm::setStatusText(const QString& text) { statusMsgPanel_->setText(text
 void MainFrm::setStatusLineVisible(bool visible) { statusMsgPanel_->setVisible(visible); }
 
 void MainFrm::HiTime1_Timer() {
-    int ticks = ++App().StartupTicks;
+    int ticks = ++context_.state.StartupTicks;
     if (ticks == 10) setStatusText("");
     if (ticks == 11) hiTime1_->setEnabled(false);
 }
 
-void MainFrm::ExitBtn_Click() { ConfirmExit(false); }
+void MainFrm::ExitBtn_Click() { context_.control.confirmExit(false); }
 
 void MainFrm::Calculator_Click() {
-    for (const char* name : kCalculators) {
-        QString path = QStandardPaths::findExecutable(name);
-        if (!path.isEmpty() && QProcess::startDetached(path, {})) {
-            ShowTip(kCalculatorTip);
-            return;
-        }
+    if (context_.control.startCalculator()) {
+        context_.control.showTip(kCalculatorTip);
+        return;
     }
-    ShowMessage("Microsoft Calculator Not Found.", IconKind::Info, "Tempolan Pro");
+    ShowMessage(context_, "Microsoft Calculator Not Found.", IconKind::Info, "Tempolan Pro");
     calculatorMnu_->setVisible(false);
 }
 
 // ---- Metronome ------------------------------------------------------------------------
 
 void MainFrm::MetBtnUp_Click() {
-    regT_->setEnabled(true);
+    metronome_.start(MetronomePeriod(timing_, metCheck_->isChecked()));
     metBtnDn_->show();
     metBtnDn_->raise();
     metBtnUp_->hide();
-    regT_->setInterval(MetronomePeriod(App().Timing, metCheck_->isChecked()));
-    App().Metronome.BeatCount = 0;
     metroMnu_->setChecked(true);
 }
 
 void MainFrm::MetBtnDn_Click() {
-    regT_->setEnabled(false);
+    metronome_.stop();
     metBtnUp_->show();
     metBtnUp_->raise();
     metBtnDn_->hide();
-    SetBackColour(ledPanel_, FromColourValue(kLedRest));
     metroMnu_->setChecked(false);
 }
 
 void MainFrm::MetroOnOff() {
-    if (!regT_->isEnabled()) {
+    if (!metronome_.isRunning()) {
         MetBtnUp_Click();
     } else {
         MetBtnDn_Click();
-        PushBeatStripHidden();
+        metronome_.hideBeatStrip();
     }
-    metroMnu_->setChecked(regT_->isEnabled());
-}
-
-void MainFrm::RegT_Timer() {
-    MetronomeState& m = App().Metronome;
-    const int beats = App().Timing.BeatsPerBar;
-    m.BeatCount = NextBeat(m.BeatCount, beats);
-    const bool downbeat = m.BeatCount == 1;
-    // A tick delivered late after a stall still counts, but is not sounded: a stall never
-    // makes a burst of clicks.
-    if (regT_->latenessMs() <= regT_->interval() / 2) {
-        if (m.MidiClick) {
-            // The click belongs to the tick's due time, which a timestamping MIDI system keeps.
-            SetMIDIfrm* midi = App().forms.setMIDIfrm();
-            midi->output()->setDueTime(regT_->dueNs());
-            downbeat ? midi->MBtTop() : midi->MBtBtm();
-            midi->output()->setDueTime(0);
-        } else if (m.AudioClick) {
-            PlaySoundFile(App().AppFolder + (downbeat ? "a.wav" : "b.wav"), regT_->dueNs());
-        } else {
-            Sound().beep();
-            if (!downbeat) Sound().beep();
-        }
-    }
-    TickLights lights = LightsFor(m.BeatCount, beats);
-    if (downbeat) SetBackColour(ledPanel_, FromColourValue(kLedBeat));
-    if (lights.flash) PushBeatFlash(*lights.flash);
-    if (!downbeat && beats > 1) SetBackColour(ledPanel_, FromColourValue(lights.led));
+    metroMnu_->setChecked(metronome_.isRunning());
 }
 
 void MainFrm::MidClikMnu_Click() {
-    MetronomeState& m = App().Metronome;
-    if (m.MidiClick) {
-        m.MidiClick = false;
-    } else {
-        m.AudioClick = false;
-        App().forms.setMIDIfrm()->show();
-        m.MidiClick = true;
-    }
-    midClikMnu_->setChecked(m.MidiClick);
-    audiOutMnu_->setChecked(m.AudioClick);
+    // Choosing the MIDI click brings the MIDI setup window, with its ports, into view.
+    if (!metronome_.state.MidiClick) context_.forms.get("SetMIDIfrm")->show();
+    metronome_.toggleMidiClick();
+    midClikMnu_->setChecked(metronome_.state.MidiClick);
+    audiOutMnu_->setChecked(metronome_.state.AudioClick);
 }
 
 void MainFrm::AudiOutMnu_Click() {
-    MetronomeState& m = App().Metronome;
-    if (m.AudioClick) {
-        m.AudioClick = false;
-    } else {
-        m.MidiClick = false;
-        m.AudioClick = true;
-    }
-    midClikMnu_->setChecked(m.MidiClick);
-    audiOutMnu_->setChecked(m.AudioClick);
+    metronome_.toggleAudioClick();
+    midClikMnu_->setChecked(metronome_.state.MidiClick);
+    audiOutMnu_->setChecked(metronome_.state.AudioClick);
 }
 
 QColor MainFrm::ledColour() const { return ledPanel_->palette().color(QPalette::Window); }
-
-void MainFrm::PushBeatFlash(std::int32_t) {}
-void MainFrm::PushBeatStripHidden() {}
-void MainFrm::PushTempo(int) {}
-void MainFrm::PushBarsPerMinute(const QString&) {}
-void MainFrm::PushTimeSignatureTop(int) {}
-void MainFrm::PushTimeSignatureBottom(int) {}
-void MainFrm::PushSampleCaptions(const QString&, const QString&, const QString&) {}
-void MainFrm::CalcLength() {}
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == metBtnUp_) MetBtnUp_Click();
         if (watched == metBtnDn_) MetBtnDn_Click();
         // A click chooses which box drives the other.
-        if (watched == tempoTxt_) App().Timing.DelayEditing = false;
-        if (watched == delTimeTxt_) App().Timing.DelayEditing = true;
+        if (watched == tempoTxt_) timing_.DelayEditing = false;
+        if (watched == delTimeTxt_) timing_.DelayEditing = true;
     }
     if (watched == tsbTxt_ && event->type() == QEvent::KeyRelease) TSBtxt_KeyUp();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainFrm::closeEvent(QCloseEvent* event) {
-    if (App().Ended) {
+    if (context_.state.Ended) {
         event->accept();
         return;
     }
     event->ignore();
-    ConfirmExit(true);
+    context_.control.confirmExit(true);
 }
+
+TEMPOLAN_REGISTER_WINDOW(MainFrm, 1)
 
 }  // namespace tempolan

@@ -7,9 +7,11 @@
 //     DelTimeTxt (delay processing: when the delay drives, the whole-number tempo goes back
 //     into TempoTxt) -> song length -> metronome period
 //   time signature or quantize change -> TimingState -> the tempo processing again -> blocks
-// What the window pushes to the accessory windows goes through the Push* hooks. The window
-// owns the metronome timer RegT and the status-clearing timer HiTime1, and refuses every
-// request to close it, asking the exit question instead.
+// What the other windows show of this (tempo, bars per minute, time signature, the sample
+// captions) is announced through the TimingModel; the metronome's switch and voice menus
+// drive the Metronome engine, whose light colours come back here. The window owns the
+// status-clearing timer HiTime1 and refuses every request to close it, asking the exit
+// question instead.
 #pragma once
 
 #include <QAction>
@@ -24,33 +26,27 @@
 
 #include <map>
 
-#include "core/hitime.h"
-#include "core/status_tips.h"
-#include "prefs/display_colours.h"
-#include "ui/main/grid_layout.h"
+#include "logic/timing/grid_layout.h"
+#include "logic/timing/timing_state.h"
+#include "platform/hitime.h"
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/display_colours.h"
 
 namespace tempolan {
 
-class SpinButton;
 class EchoGrid;
+class Metronome;
 
 class MainFrm : public QMainWindow, public ColouredWindow {
     Q_OBJECT
 public:
     static constexpr const char* kName = "MainFrm";
-    MainFrm();
+    explicit MainFrm(AppContext& context);
     void load();
 
     ColourTargets colourTargets() const override;
+    void applyDisplayOptions() override;
 
-    // Request flags: an accessory window merely touched stays hidden unless its flag is set.
-    bool BarsPMRequested = false;
-    bool SongLengthRequested = false;
-    bool StopwatchRequested = false;
-    bool HelpRequested = false;
-    bool PrintRequested = false;
-
-    HiTime* regT() const { return regT_; }
     HiTime* hiTime1() const { return hiTime1_; }
     const GridLabels& grid() const { return grid_; }
 
@@ -78,12 +74,21 @@ public:
     void ResetTimeSignature(const char* top);
     void Calculator_Click();
     void ShowGrid_Click();
+    void Reset34Mnu_Click();
+    void Reset44Mnu_Click();
+    void PrintingMnu_Click();
+    void MidiSetupMnu_Click();
+    void ExitMnu_Click();
+    void SongLengthMnu_Click();
+    void BarsPMMnu_Click();
+    void StopwatchMnu_Click();
+    void UsingMnu_Click();
+    void AboutMnu_Click();
 
     // The metronome.
     void MetBtnUp_Click();
     void MetBtnDn_Click();
     void MetroOnOff();
-    void RegT_Timer();
     void MidClikMnu_Click();
     void AudiOutMnu_Click();
     QColor ledColour() const;
@@ -103,21 +108,6 @@ public:
     void setStatusText(const QString& text);
     void setStatusLineVisible(bool visible);
 
-    // What the window pushes to the accessory windows; each does nothing while its window
-    // is not part of the program.
-    void PushTempo(int wholeTempo);              // Chord Cue's tempo caption
-    void PushBarsPerMinute(const QString& text);  // the Bars per Minute display
-    void PushTimeSignatureTop(int beatsPerBar);   // Chord Cue's numerator caption
-    void PushTimeSignatureBottom(int beatValue);  // Chord Cue's denominator caption
-    void PushSampleCaptions(const QString& prefix, const QString& unit, const QString& samples);
-    void CalcLength();                            // the Song Length window recalculates
-    void PushBeatFlash(std::int32_t colour);       // Chord Cue's beat strip MFlsh
-    void PushBeatStripHidden();                   // Chord Cue's FlashPanel hides
-
-    // The captions of the Sample Calculator's quantize labels, kept until that window exists.
-    QString quantizePrefix() const { return quantPrefix_; }
-    QString quantizeUnit() const { return quantUnit_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,8 +120,10 @@ private:
     void fitHeight();
     // Sets the box to its value plus by; delayDrives says which box drives the other.
     void step(QLineEdit* box, bool delayDrives, double by);
-    QAction* addEntry(QMenu* menu, const char* name, const QString& caption,
-                      const QKeySequence& key, void (MainFrm::*handler)());
+
+    AppContext& context_;
+    TimingState& timing_;
+    Metronome& metronome_;
 
     QWidget* area_ = nullptr;
     QLineEdit* tempoTxt_ = nullptr;
@@ -152,16 +144,10 @@ private:
     QLabel* metBtnDn_ = nullptr;
     QFrame* ledPanel_ = nullptr;
     QAction* calculatorMnu_ = nullptr;
-    HiTime* regT_ = nullptr;
     HiTime* hiTime1_ = nullptr;
     GridLabels grid_;
     bool gridShown_ = true;
     double statusTop_ = 3765;  // twips: where the status line stands
-    QString quantPrefix_;
-    QString quantUnit_;
-
 };
-
-
 
 }  // namespace tempolan

@@ -1,0 +1,74 @@
+// Program: the composition root. It builds the platform services (the MIDI system, the sound
+// player), the shared models (the timing model, the metronome engine, the program state) and
+// the window registry, hands them to every window through one AppContext, and wires the few
+// connections between them that no single window owns. main() and the window tests start the
+// program the same way: construct a Program, call start().
+//
+// start() shows the start-up window, whose loading reads the settings file and brings the main
+// window and the accessory windows into being, hidden. The program ends only through
+// endProgram() (the "&Yes" answer to the exit question), which stops every timer, closes the
+// settings file, releases the MIDI ports and removes the windows without running any closing
+// code of theirs.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "model/metronome.h"
+#include "model/program_state.h"
+#include "model/timing_model.h"
+#include "platform/midi_backend.h"
+#include "platform/sound_player.h"
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/forms.h"
+
+namespace tempolan {
+
+struct StartOptions {
+    QString appFolder;                   // empty: the folder of the executable
+    std::unique_ptr<MidiBackend> midi;   // empty: the real MIDI system
+    std::unique_ptr<SoundPlayer> sound;  // empty: the real sound player
+
+    static StartOptions InFolder(const QString& folder) {
+        StartOptions options;
+        options.appFolder = folder;
+        return options;
+    }
+};
+
+class Program : public ProgramControl {
+public:
+    explicit Program(StartOptions options = {});
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the start-up window; its loading brings up the rest.
+    void start();
+
+    void showTip(const QString& text) override;
+    void showAbout() override;
+    void confirmExit(bool withGuitar) override;
+    void endProgram() override;
+    bool startCalculator() override;
+
+    AppContext& context() { return context_; }
+
+private:
+    std::unique_ptr<MidiBackend> midi_;
+    std::unique_ptr<SoundPlayer> sound_;
+
+public:
+    ProgramState state;
+    TimingModel timing;
+    Metronome metronome;
+
+private:
+    AppContext context_;
+
+public:
+    Forms forms;
+};
+
+}  // namespace tempolan

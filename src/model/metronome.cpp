@@ -1,0 +1,63 @@
+#include "model/metronome.h"
+
+#include "logic/midi/beat_count.h"
+#include "model/timing_model.h"
+#include "platform/sound_player.h"
+
+namespace tempolan {
+
+Metronome::Metronome(const TimingModel& timing, SoundPlayer& sound, QString soundFolder,
+                     QObject* parent)
+    : QObject(parent),
+      timing_(timing),
+      sound_(sound),
+      soundFolder_(std::move(soundFolder)),
+      regT_(new HiTime(1000, this)) {
+    setObjectName("Metronome");
+    regT_->setObjectName("RegT");
+    connect(regT_, &HiTime::timer, this, &Metronome::RegT_Timer);
+}
+
+void Metronome::start(double periodMs) {
+    regT_->setEnabled(true);
+    regT_->setInterval(periodMs);
+    state.BeatCount = 0;
+}
+
+void Metronome::stop() {
+    regT_->setEnabled(false);
+    emit ledColour(kLedRest);
+}
+
+void Metronome::toggleMidiClick() {
+    if (!state.MidiClick) state.AudioClick = false;
+    state.MidiClick = !state.MidiClick;
+}
+
+void Metronome::toggleAudioClick() {
+    if (!state.AudioClick) state.MidiClick = false;
+    state.AudioClick = !state.AudioClick;
+}
+
+void Metronome::RegT_Timer() {
+    const int beats = timing_.state.BeatsPerBar;
+    state.BeatCount = NextBeat(state.BeatCount, beats);
+    const bool downbeat = state.BeatCount == 1;
+    if (regT_->latenessMs() <= regT_->interval() / 2) {
+        if (state.MidiClick) {
+            emit midiClick(downbeat, regT_->dueNs());
+        } else if (state.AudioClick) {
+            sound_.play((soundFolder_ + (downbeat ? "a.wav" : "b.wav")).toStdString(),
+                        regT_->dueNs());
+        } else {
+            sound_.beep();
+            if (!downbeat) sound_.beep();
+        }
+    }
+    const TickLights lights = LightsFor(state.BeatCount, beats);
+    if (downbeat) emit ledColour(kLedBeat);
+    if (lights.flash) emit beatFlash(*lights.flash);
+    if (!downbeat && beats > 1) emit ledColour(lights.led);
+}
+
+}  // namespace tempolan

@@ -1,0 +1,75 @@
+// Metronome: the engine behind the main window's metronome switch and menus.
+//
+// Its timer RegT ticks once per click; each tick counts the beat in the bar (BeatCount, the
+// bar's first beat is 1), sounds the chosen voice and colours the lights:
+//   MIDI click   midiClick(downbeat, due time): the MIDI setup window plays its downbeat or
+//                count note (wired by the composition root, which creates that window on use)
+//   audio click  "a.wav" on the downbeat, "b.wav" on the others, from the program's folder,
+//                each starting on the frame of its tick's due time
+//   neither      the beep: once on the downbeat, twice on the others
+// then ledColour (the main window's light) and beatFlash (Chord Cue's beat strip). A tick
+// delivered more than half a period late after a stall still counts but makes no sound, so
+// a stall never produces a burst of clicks. The period follows every tempo change without
+// restarting the count.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+#include "platform/hitime.h"
+
+namespace tempolan {
+
+class SoundPlayer;
+class TimingModel;
+
+struct MetronomeState {
+    int BeatCount = 0;
+    bool MidiClick = false;
+    bool AudioClick = false;
+};
+
+class Metronome : public QObject {
+    Q_OBJECT
+public:
+    Metronome(const TimingModel& timing, SoundPlayer& sound, QString soundFolder,
+              QObject* parent = nullptr);
+
+    MetronomeState state;
+
+    HiTime* regT() const { return regT_; }
+    bool isRunning() const { return regT_->isEnabled(); }
+
+    // Starts counting from the bar's beginning with the given period in milliseconds.
+    void start(double periodMs);
+    void stop();
+    void setPeriod(double periodMs) { regT_->setInterval(periodMs); }
+    // The next tick is the bar's first beat (a new time signature).
+    void restartBar(int beatsPerBar) { state.BeatCount = beatsPerBar - 1; }
+
+    // The voice menus: choosing one that is on switches it off; choosing the other switches
+    // the first off.
+    void toggleMidiClick();
+    void toggleAudioClick();
+
+    // Hides Chord Cue's beat strip (the metronome switched off from the menu).
+    void hideBeatStrip() { emit beatStripHidden(); }
+
+    void RegT_Timer();
+
+signals:
+    void midiClick(bool downbeat, std::int64_t dueNs);
+    void ledColour(std::int32_t colour);
+    void beatFlash(std::int32_t colour);
+    void beatStripHidden();
+
+private:
+    const TimingModel& timing_;
+    SoundPlayer& sound_;
+    QString soundFolder_;
+    HiTime* regT_;
+};
+
+}  // namespace tempolan

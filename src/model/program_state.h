@@ -1,0 +1,47 @@
+// The plain values several windows share besides the timing record: the display preferences,
+// the MIDI setup, the last MIDI message received, the start-up counters and the main window's
+// request flags. The composition root owns one ProgramState and hands it to every window.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "logic/midi/midi_lists.h"
+#include "logic/settings/display_prefs.h"
+
+namespace tempolan {
+
+// The last MIDI message received.
+struct MidiInMessage {
+    std::int16_t Status = 0;
+    std::int16_t Data1 = 0;
+    std::int16_t Data2 = 0;
+};
+
+// Set by the main window's menus: an accessory window that is merely touched stays hidden
+// unless its flag is set.
+struct RequestFlags {
+    bool BarsPMRequested = false;
+    bool SongLengthRequested = false;
+    bool StopwatchRequested = false;
+    bool HelpRequested = false;
+    bool PrintRequested = false;
+};
+
+struct ProgramState {
+    DisplayPrefs Prefs;
+    MidiSetup Midi;
+    MidiInMessage MidiIn;
+    RequestFlags Requests;
+    std::int16_t TapTrim = 60;
+    // Start-up: the counter the start-up window and the main window's status timer share,
+    // and the start-up window's picture steps.
+    int StartupTicks = 0;
+    int SplashAnimTicks = 0;
+    bool AboutMode = false;
+    QString AppFolder;  // with a trailing "/"
+    bool Ended = false;
+};
+
+}  // namespace tempolan

@@ -1,0 +1,23 @@
+#include "platform/calculator.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tempolan {
+namespace {
+
+// The usual desktop calculators, in the order they are looked for.
+const char* const kCalculators[] = {"gnome-calculator", "kcalc",    "qalculate-gtk", "qalculate",
+                                    "galculator",       "mate-calc", "xcalc"};
+
+}  // namespace
+
+bool StartDesktopCalculator() {
+    for (const char* name : kCalculators) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) return true;
+    }
+    return false;
+}
+
+}  // namespace tempolan

@@ -1,0 +1,79 @@
+// HiTime: the program's periodic timer, with a period in fractional milliseconds.
+//
+// A helper thread sleeps until each tick's due time on the monotonic clock and wakes the
+// interface thread, which delivers the ticks as the timer() signal. The schedule is absolute
+// (TickSchedule), so a 333.333 ms period stays in step with the music over any length of
+// time. When the interface thread was busy, every period that elapsed meanwhile is still
+// delivered, back to back, so counters that add a fixed amount per tick stay right; a listener
+// that makes sound can read latenessMs() and leave a late tick silent. Setting the interval of
+// a running timer takes effect from the next tick. Ticks do not depend on any window being
+// shown. Enabling a stopped timer starts its first period afresh.
+//
+// Test seam: with HiTime::setManualMode(true) no timer ticks by itself; tests deliver ticks
+// with tick(), or set a clock with setClockForTest() and call deliverDue().
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "logic/timing/tick_schedule.h"
+
+namespace tempolan {
+
+class HiTime : public QObject {
+    Q_OBJECT
+public:
+    explicit HiTime(double intervalMs = 1000, QObject* parent = nullptr);
+    ~HiTime() override;
+
+    void setInterval(double ms);
+    double interval() const;
+    void setEnabled(bool on);
+    bool isEnabled() const;
+
+    // Due time of the tick being delivered (nanoseconds on the monotonic clock) and how late
+    // its delivery is, in milliseconds.
+    std::int64_t dueNs() const { return currentDueNs_; }
+    double latenessMs() const { return latenessMs_; }
+
+    static std::int64_t nowNs();
+    // Stops every timer of the program (the program is ending).
+    static void stopAll();
+
+    // --- test seam ---
+    static void setManualMode(bool manual);
+    static bool manualMode();
+    static void setClockForTest(std::function<std::int64_t()> clock);
+    // Delivers one tick at once, as if a period had elapsed; nothing when disabled.
+    bool tick();
+    // Delivers every tick due by the clock, as the helper thread's wake-up does.
+    void deliverDue();
+
+signals:
+    void timer();
+
+private:
+    void ensureThread();
+    void threadLoop();
+    void emitTick(std::int64_t dueNs, std::int64_t nowNs);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    TickSchedule schedule_;
+    double intervalMs_;
+    bool enabled_ = false;
+    bool wakePosted_ = false;
+    bool quit_ = false;
+    std::uint64_t generation_ = 0;  // bumped on every start, so a stale wake-up is ignored
+    std::thread thread_;
+    std::int64_t currentDueNs_ = 0;
+    double latenessMs_ = 0;
+};
+
+}  // namespace tempolan

@@ -1,0 +1,160 @@
+#include "platform/midi_ports.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace tempolan {
+
+std::vector<unsigned char> ShortMessage(int status, int data1, int data2) {
+    auto inRange = [](int v) { return v >= 0 && v <= 127; };
+    if (status < 128 || status > 255) return {};
+    std::size_t length = 3;
+    if ((status >= 0xC0 && status <= 0xDF) || status == 0xF1 || status == 0xF3) length = 2;
+    if (status == 0xF6 || status >= 0xF8) length = 1;
+    if (status == 0xF0 || status == 0xF7 || status == 0xF4 || status == 0xF5) return {};
+    if (length >= 2 && !inRange(data1)) return {};
+    if (length == 3 && !inRange(data2)) return {};
+    std::vector<unsigned char> bytes{static_cast<unsigned char>(status),
+                                     static_cast<unsigned char>(data1),
+                                     static_cast<unsigned char>(data2)};
+    bytes.resize(length);
+    return bytes;
+}
+
+namespace {
+// The name of a device of the last listing; empty for a device not in it.
+QString NameOf(const std::vector<std::string>& names, int device) {
+    if (device < 0 || device >= static_cast<int>(names.size())) return {};
+    return QString::fromStdString(names[static_cast<std::size_t>(device)]);
+}
+}  // namespace
+
+// ---- Output ------------------------------------------------------------------------------
+
+MIDIOutput::MIDIOutput(MidiBackend& backend, QObject* parent) : MidiPort(backend, -1, parent) { setObjectName("MIDIOutput1"); }
+
+MIDIOutput::~MIDIOutput() { close(); }
+
+int MIDIOutput::deviceCount() {
+    names_ = backend_.outputNames();
+    return static_cast<int>(names_.size());
+}
+
+QString MIDIOutput::deviceName() const {
+    return device_ == -1 ? QString(kOwnOutputName) : NameOf(names_, device_);
+}
+
+void MIDIOutput::open() {
+    if (open_) return;
+    open_ = backend_.openOutput(device_);
+}
+
+void MIDIOutput::close() {
+    if (!open_) return;
+    backend_.closeOutput();
+    open_ = false;
+}
+
+void MIDIOutput::reset() {
+    if (!open_) return;
+    for (int channel = 0; channel < 16; ++channel) {
+        backend_.sendOutput(ShortMessage(0xB0 + channel, 123, 0), 0);  // all notes off
+        backend_.sendOutput(ShortMessage(0xB0 + channel, 121, 0), 0);  // reset all controllers
+    }
+}
+
+void MIDIOutput::send() {
+    if (!open_) return;
+    std::vector<unsigned char> bytes = ShortMessage(status_, data1_, data2_);
+    if (!bytes.empty()) backend_.sendOutput(bytes, dueNs_);
+}
+
+// ---- Input -------------------------------------------------------------------------------
+
+MIDIInput::MIDIInput(MidiBackend& backend, QObject* parent) : MidiPort(backend, 0, parent) { setObjectName("MIDIInput1"); }
+
+MIDIInput::~MIDIInput() { close(); }
+
+int MIDIInput::deviceCount() {
+    names_ = backend_.inputNames();
+    return static_cast<int>(names_.size());
+}
+
+QString MIDIInput::deviceName() const { return NameOf(names_, device_); }
+
+void MIDIInput::open() {
+    if (open_) return;
+    QPointer<MIDIInput> self(this);
+    MidiBackend::InputHandlers handlers;
+    handlers.message = [this](MidiBytes bytes) { arrived(std::move(bytes)); };
+    handlers.error = [this](int code, std::string text) {
+        QMetaObject::invokeMethod(
+            this, [this, code, text] { emit Error(code, QString::fromStdString(text)); },
+            Qt::QueuedConnection);
+    };
+    open_ = backend_.openInput(device_, std::move(handlers));
+}
+
+void MIDIInput::close() {
+    if (open_) backend_.closeInput();
+    open_ = false;
+    // A started port stays started: a device chosen afterwards delivers at once.
+    std::lock_guard lock(mutex_);
+    waiting_.clear();
+}
+
+void MIDIInput::start() {
+    std::lock_guard lock(mutex_);
+    started_ = true;
+}
+
+void MIDIInput::stop() {
+    std::lock_guard lock(mutex_);
+    started_ = false;
+}
+
+void MIDIInput::arrived(MidiBytes bytes) {
+    if (bytes.empty()) return;
+    std::lock_guard lock(mutex_);
+    if (!started_) return;
+    waiting_.push_back({bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0});
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void MIDIInput::deliver() {
+    {
+        std::lock_guard lock(mutex_);
+        posted_ = false;
+        if (waiting_.empty()) return;
+    }
+    emit Message();
+}
+
+int MIDIInput::waitingCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(waiting_.size());
+}
+
+int MIDIInput::currentStatus() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.empty() ? 0 : waiting_.front()[0];
+}
+
+int MIDIInput::currentData1() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.empty() ? 0 : waiting_.front()[1];
+}
+
+int MIDIInput::currentData2() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.empty() ? 0 : waiting_.front()[2];
+}
+
+void MIDIInput::discard() {
+    std::lock_guard lock(mutex_);
+    if (!waiting_.empty()) waiting_.pop_front();
+}
+
+}  // namespace tempolan

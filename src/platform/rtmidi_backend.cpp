@@ -1,0 +1,293 @@
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+#include <rtmidi/RtMidi.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/hitime.h"
+#include "platform/midi_backend.h"
+
+namespace tempolan {
+namespace {
+
+// RtMidi reports problems through this callback instead of printing or throwing.
+void Quiet(RtMidiError::Type, const std::string&, void*) {}
+
+template <class Port>
+std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
+    try {
+        auto port = std::make_unique<Port>(api, client);
+        port->setErrorCallback(&Quiet);
+        return port;
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
+}
+
+// The program's MIDI output on JACK. Unlike a port that drops what does not fit into one
+// cycle, it keeps every message in order and writes what the next cycles can take, so a
+// burst of thousands of messages (MIDI THRU) arrives whole. A timed message (a metronome
+// click) is written on the frame of its due time plus a fixed latency, so clicks keep their
+// spacing to the frame instead of to the cycle they happened to be handed over in.
+class JackMidiOut {
+public:
+    // Time a timed message may take from its due moment to reaching send() and still keep its
+    // place, on top of one cycle.
+    static constexpr std::int64_t kSlackUs = 3000;
+
+    ~JackMidiOut() { close(); }
+
+    bool open(const std::string& portName, const std::string& connectTo) {
+        client_ = jack_client_open("Tempolan Pro", JackNoStartServer, nullptr);
+        if (!client_) return false;
+        port_ = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        buffer_ = jack_ringbuffer_create(1 << 20);
+        jack_set_process_callback(client_, &JackMidiOut::process, this);
+        if (!port_ || jack_activate(client_) != 0) {
+            close();
+            return false;
+        }
+        if (!connectTo.empty() && jack_connect(client_, jack_port_name(port_), connectTo.c_str()) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close() {
+        if (client_) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+            client_ = nullptr;
+        }
+        if (buffer_) jack_ringbuffer_free(buffer_);
+        buffer_ = nullptr;
+    }
+
+    bool send(const MidiBytes& message, std::int64_t dueNs) {
+        if (!client_ || message.empty() || message.size() > 3) return false;
+        Record r;
+        if (dueNs != 0) {
+            // The due moment on JACK's clock, measured from now on both clocks.
+            const std::int64_t nowNs = HiTime::nowNs();
+            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client_)) * 1'000'000 /
+                                         std::max<std::int64_t>(1, jack_get_sample_rate(client_));
+            r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs + kSlackUs;
+            r.atUs = std::max<std::int64_t>(r.atUs, 1);
+        }
+        r.length = static_cast<unsigned char>(message.size());
+        std::copy(message.begin(), message.end(), r.bytes);
+        if (jack_ringbuffer_write_space(buffer_) < sizeof r) return false;
+        jack_ringbuffer_write(buffer_, reinterpret_cast<const char*>(&r), sizeof r);
+        return true;
+    }
+
+private:
+    struct Record {
+        std::int64_t atUs = 0;  // JACK time to play at; 0: as soon as possible
+        unsigned char length = 0;
+        unsigned char bytes[3] = {};
+    };
+
+    static int process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<JackMidiOut*>(arg);
+        void* out = jack_port_get_buffer(self->port_, frames);
+        jack_midi_clear_buffer(out);
+        const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
+        jack_nframes_t last = 0;  // events of a cycle must not go back in time
+        Record r;
+        while (jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r) {
+            jack_nframes_t offset = last;
+            if (r.atUs != 0) {
+                auto at = static_cast<std::int32_t>(
+                    jack_time_to_frames(self->client_, static_cast<jack_time_t>(r.atUs)) - cycleStart);
+                if (at >= static_cast<std::int32_t>(frames)) break;  // a later cycle's
+                offset = std::max(last, static_cast<jack_nframes_t>(std::max(at, 0)));
+            }
+            if (jack_midi_event_write(out, offset, r.bytes, r.length) != 0) break;  // full: next cycle
+            last = offset;
+            jack_ringbuffer_read_advance(self->buffer_, sizeof r);
+        }
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    jack_ringbuffer_t* buffer_ = nullptr;
+};
+
+// Whether a JACK server answers, asked without starting one and without a word on stderr.
+bool JackServerRunning() {
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+    jack_client_t* probe = jack_client_open("Tempolan Pro probe", JackNoStartServer, nullptr);
+    if (!probe) return false;
+    jack_client_close(probe);
+    return true;
+}
+
+// The MIDI systems to use: the ALSA sequencer where the machine has one, and JACK where a
+// server runs.
+std::vector<RtMidi::Api> Apis() {
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    std::vector<RtMidi::Api> apis;
+    for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+        if (api == RtMidi::LINUX_ALSA && access("/dev/snd/seq", R_OK | W_OK) != 0) continue;
+        if (api == RtMidi::UNIX_JACK && !JackServerRunning()) continue;
+        for (RtMidi::Api c : compiled)
+            if (c == api) apis.push_back(api);
+    }
+    return apis;
+}
+
+class RtMidiBackend : public MidiBackend {
+public:
+    std::vector<std::string> outputNames() override {
+        outNames_ = list<RtMidiOut>(outCounts_);
+        return outNames_;
+    }
+    std::vector<std::string> inputNames() override { return list<RtMidiIn>(inCounts_); }
+
+    bool openOutput(int device) override {
+        closeOutput();
+        if (device == -1) {
+            // The program's own port, offered on every MIDI system that is there.
+            for (RtMidi::Api api : Apis()) {
+                if (api == RtMidi::UNIX_JACK) {
+                    auto jack = std::make_unique<JackMidiOut>();
+                    if (jack->open(kOwnOutputName, "")) jackOut_ = std::move(jack);
+                    continue;
+                }
+                auto port = MakePort<RtMidiOut>(api, "Tempolan Pro");
+                if (!port) continue;
+                // A virtual port does not count as "open" to RtMidi; no exception means it is
+                // there.
+                try {
+                    port->openVirtualPort(kOwnOutputName);
+                    outputs_.push_back(std::move(port));
+                } catch (const RtMidiError&) {
+                }
+            }
+            return !outputs_.empty() || jackOut_;
+        }
+        auto [api, index] = locate(outCounts_, device);
+        if (index < 0) return false;
+        if (api == RtMidi::UNIX_JACK) {
+            auto jack = std::make_unique<JackMidiOut>();
+            if (!jack->open("MIDI Out", outNames_[static_cast<std::size_t>(device)])) return false;
+            jackOut_ = std::move(jack);
+            return true;
+        }
+        auto port = MakePort<RtMidiOut>(api, "Tempolan Pro");
+        if (!port) return false;
+        try {
+            port->openPort(static_cast<unsigned>(index), "MIDI Out");
+        } catch (const RtMidiError&) {
+        }
+        if (!port->isPortOpen()) return false;
+        outputs_.push_back(std::move(port));
+        return true;
+    }
+
+    void closeOutput() override {
+        outputs_.clear();
+        jackOut_.reset();
+    }
+
+    bool sendOutput(const MidiBytes& message, std::int64_t dueNs) override {
+        bool sent = jackOut_ && jackOut_->send(message, dueNs);
+        for (auto& port : outputs_) {
+            try {
+                port->sendMessage(&message);
+                sent = true;
+            } catch (const RtMidiError&) {
+            }
+        }
+        return sent;
+    }
+
+    bool openInput(int device, InputHandlers handlers) override {
+        closeInput();
+        auto [api, index] = locate(inCounts_, device);
+        if (index < 0) return false;
+        auto port = MakePort<RtMidiIn>(api, "Tempolan Pro");
+        if (!port) return false;
+        {
+            std::lock_guard lock(handlersMutex_);
+            handlers_ = std::move(handlers);
+        }
+        port->setCallback(&RtMidiBackend::onMessage, this);
+        port->setErrorCallback(&RtMidiBackend::onError, this);
+        try {
+            port->openPort(static_cast<unsigned>(index), "MIDI In");
+        } catch (const RtMidiError&) {
+        }
+        if (!port->isPortOpen()) return false;
+        input_ = std::move(port);
+        return true;
+    }
+
+    void closeInput() override { input_.reset(); }
+
+private:
+    using Counts = std::vector<std::pair<RtMidi::Api, int>>;
+
+    // Lists the ports of every MIDI system with a short-lived client each, so a JACK server
+    // started after the program is found and no idle client stays behind.
+    template <class Port>
+    std::vector<std::string> list(Counts& counts) {
+        counts.clear();
+        std::vector<std::string> all;
+        for (RtMidi::Api api : Apis()) {
+            auto probe = MakePort<Port>(api, "Tempolan Pro");
+            if (!probe) continue;
+            int n = static_cast<int>(probe->getPortCount());
+            for (int i = 0; i < n; ++i) all.push_back(probe->getPortName(static_cast<unsigned>(i)));
+            counts.emplace_back(api, n);
+        }
+        return all;
+    }
+
+    // Which system and port a device number of the last listing stands for.
+    static std::pair<RtMidi::Api, int> locate(const Counts& counts, int device) {
+        int rest = device;
+        for (auto [api, n] : counts) {
+            if (rest >= 0 && rest < n) return {api, rest};
+            rest -= n;
+        }
+        return {RtMidi::UNSPECIFIED, -1};
+    }
+
+    static void onMessage(double, std::vector<unsigned char>* message, void* self) {
+        auto* backend = static_cast<RtMidiBackend*>(self);
+        std::lock_guard lock(backend->handlersMutex_);
+        if (message && backend->handlers_.message) backend->handlers_.message(*message);
+    }
+
+    static void onError(RtMidiError::Type type, const std::string& text, void* self) {
+        auto* backend = static_cast<RtMidiBackend*>(self);
+        if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+        std::lock_guard lock(backend->handlersMutex_);
+        if (backend->handlers_.error) backend->handlers_.error(static_cast<int>(type), text);
+    }
+
+    Counts outCounts_;
+    Counts inCounts_;
+    std::vector<std::string> outNames_;
+    std::vector<std::unique_ptr<RtMidiOut>> outputs_;
+    std::unique_ptr<JackMidiOut> jackOut_;
+    std::unique_ptr<RtMidiIn> input_;
+    std::mutex handlersMutex_;
+    InputHandlers handlers_;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<RtMidiBackend>(); }
+
+}  // namespace tempolan

@@ -1,0 +1,172 @@
+#include "platform/sound_player.h"
+
+#include <QApplication>
+
+#include <jack/jack.h>
+#include <rtaudio/RtAudio.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "platform/hitime.h"
+#include "logic/audio/click_mixer.h"
+#include "logic/audio/stream_clock.h"
+
+namespace tempolan {
+namespace {
+
+constexpr unsigned kPreferredRate = 48000;
+constexpr int kChannels = 2;
+
+// Decodes a sound file to mono at the stream's rate; empty when it cannot be read.
+std::vector<float> Decode(const std::string& path, unsigned rate) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return {};
+    std::vector<float> interleaved(static_cast<std::size_t>(info.frames * info.channels));
+    sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
+    sf_close(file);
+    std::vector<float> mono(static_cast<std::size_t>(got));
+    for (sf_count_t f = 0; f < got; ++f) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; ++c) sum += interleaved[static_cast<std::size_t>(f * info.channels + c)];
+        mono[static_cast<std::size_t>(f)] = sum / static_cast<float>(info.channels);
+    }
+    if (info.samplerate == static_cast<int>(rate) || mono.empty()) return mono;
+    // Linear resampling to the stream's rate.
+    double ratio = static_cast<double>(info.samplerate) / rate;
+    std::vector<float> out(static_cast<std::size_t>(static_cast<double>(mono.size()) / ratio));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double pos = static_cast<double>(i) * ratio;
+        auto j = static_cast<std::size_t>(pos);
+        double frac = pos - static_cast<double>(j);
+        float next = j + 1 < mono.size() ? mono[j + 1] : mono[j];
+        out[i] = static_cast<float>(mono[j] * (1 - frac) + next * frac);
+    }
+    return out;
+}
+
+class AudioPlayer : public SoundPlayer {
+public:
+    ~AudioPlayer() override {
+        if (audio_ && audio_->isStreamOpen()) {
+            try {
+                audio_->closeStream();
+            } catch (...) {
+            }
+        }
+        if (jackClock_) jack_client_close(jackClock_);
+    }
+
+    void play(const std::string& path, std::int64_t dueNs) override {
+        const bool streaming = ensureStream();
+        ClickMixer::Samples samples = load(path);
+        if (!samples) {
+            beep();
+            return;
+        }
+        if (!streaming) return;
+        // Its frame is found on the stream's clock when the callbacks reach it.
+        mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : HiTime::nowNs()) + kSoundLatencyNs);
+    }
+
+    void beep() override { QApplication::beep(); }
+
+private:
+    ClickMixer::Samples load(const std::string& path) {
+        auto it = cache_.find(path);
+        if (it != cache_.end()) return it->second;
+        std::vector<float> mono = Decode(path, rate_);
+        ClickMixer::Samples samples =
+            mono.empty() ? nullptr : std::make_shared<const std::vector<float>>(std::move(mono));
+        if (samples) cache_[path] = samples;
+        return samples;
+    }
+
+    bool ensureStream() {
+        if (failed_) return false;
+        if (audio_) return true;
+        try {
+            audio_ = std::make_unique<RtAudio>();
+            audio_->showWarnings(false);
+            if (audio_->getDeviceCount() == 0) throw RtAudioError("no audio device");
+            RtAudio::StreamParameters params;
+            params.deviceId = audio_->getDefaultOutputDevice();
+            params.nChannels = kChannels;
+            // 48 kHz where the device offers it, else its own rate (a JACK server runs at one
+            // rate only); the clicks are decoded to whatever the stream runs at.
+            RtAudio::DeviceInfo info = audio_->getDeviceInfo(params.deviceId);
+            const auto& rates = info.sampleRates;
+            if (std::find(rates.begin(), rates.end(), kPreferredRate) == rates.end()) {
+                if (info.preferredSampleRate) rate_ = info.preferredSampleRate;
+                else if (!rates.empty()) rate_ = rates.back();
+            }
+            streamClock_ = std::make_unique<StreamClock>(rate_);
+            unsigned frames = 256;
+            RtAudio::StreamOptions options;
+            options.streamName = "Tempolan Pro";
+            audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, rate_, &frames, &AudioPlayer::callback,
+                               this, &options);
+            // On JACK the frames are placed by the server's own cycle clock instead of by when
+            // each callback got to run. Any client of the server reads that clock; this one
+            // has no ports and no callback of its own.
+            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK)
+                jackClock_ = jack_client_open("Tempolan Pro clock", JackNoStartServer, nullptr);
+            audio_->startStream();
+            return true;
+        } catch (...) {
+            failed_ = true;
+            audio_.reset();
+            return false;
+        }
+    }
+
+    static int callback(void* out, void*, unsigned frames, double, RtAudioStreamStatus, void* self) {
+        auto* p = static_cast<AudioPlayer*>(self);
+        std::int64_t first = p->framesPlayed_;
+        StreamClock::Mapping mapping;
+        if (!p->jackMapping(first, frames, mapping)) {
+            p->streamClock_->callback(first, HiTime::nowNs());
+            mapping = p->streamClock_->mapping();
+        }
+        p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first, &mapping);
+        p->framesPlayed_ += frames;
+        return 0;
+    }
+
+    // On JACK the server's own clock says when this cycle's frames play and at what rate
+    // (the same clock that times the program's JACK MIDI), so each callback maps its frames
+    // afresh and a missed cycle costs nothing. False elsewhere.
+    bool jackMapping(std::int64_t firstFrame, unsigned frames, StreamClock::Mapping& m) const {
+        if (!jackClock_) return false;
+        const jack_nframes_t cycle = jack_last_frame_time(jackClock_);
+        const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle));
+        const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle + frames));
+        const auto nowUs = static_cast<std::int64_t>(jack_get_time());
+        // (The server's estimate of the cycle's start may lie a little after the moment its
+        // callbacks begin.)
+        if (endUs <= startUs || std::abs(nowUs - startUs) > 1'000'000) return false;
+        // From JACK's microseconds to the steady clock, both read now.
+        m.baseNs = HiTime::nowNs() - (nowUs - startUs) * 1000;
+        m.frameAtBase = static_cast<double>(firstFrame);
+        m.framesPerNs = static_cast<double>(frames) / static_cast<double>((endUs - startUs) * 1000);
+        return true;
+    }
+
+    std::unique_ptr<RtAudio> audio_;
+    jack_client_t* jackClock_ = nullptr;
+    bool failed_ = false;
+    ClickMixer mixer_;
+    std::map<std::string, ClickMixer::Samples> cache_;
+    unsigned rate_ = kPreferredRate;
+    std::int64_t framesPlayed_ = 0;            // audio thread
+    std::unique_ptr<StreamClock> streamClock_;  // audio thread
+};
+
+}  // namespace
+
+std::unique_ptr<SoundPlayer> MakeAudioPlayer() { return std::make_unique<AudioPlayer>(); }
+
+}  // namespace tempolan

@@ -1,0 +1,32 @@
+// Playing the click sounds and the beep.
+//
+// The real player keeps one audio output stream open (RtAudio: PulseAudio, ALSA or JACK,
+// whatever the desktop runs), decodes each sound file once with libsndfile and mixes clicks
+// into the stream (ClickMixer). A click given the due time of its metronome tick starts on the
+// frame of that time plus a small constant latency, however late the interface thread ran.
+// A missing or unreadable file gives the platform's alert instead; no audio device leaves the
+// program silent. Tests put a recording double in its place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tempolan {
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // dueNs: monotonic time the sound belongs to; 0 plays it as soon as possible.
+    virtual void play(const std::string& path, std::int64_t dueNs) = 0;
+    virtual void beep() = 0;
+};
+
+// The real player.
+std::unique_ptr<SoundPlayer> MakeAudioPlayer();
+
+// How long after its due time a click sounds: room for the interface thread to run late and
+// for the stream's buffer.
+inline constexpr std::int64_t kSoundLatencyNs = 30'000'000;
+
+}  // namespace tempolan

@@ -1,0 +1,124 @@
+#include "ui/message_box/cmbox.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include "ui/widgets/artwork.h"
+#include "model/program_state.h"
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/forms.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
+
+namespace tempolan {
+
+CMBox::CMBox(AppContext& context) : context_(context) {
+    setObjectName(kName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed dialog frame with a caption but no control box, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(Tw(4440), Tw(1515));
+
+    message_ = new QLabel(this);
+    message_->setObjectName("Message");
+    message_->setGeometry(TwRect(720, 90, 3375, 825));
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setFrameShape(QFrame::Panel);
+    message_->setFrameShadow(QFrame::Sunken);
+
+    mIcon_ = new QLabel(this);
+    mIcon_->setObjectName("MIcon");
+    mIcon_->setGeometry(TwRect(135, 210, 480, 480));
+    mIcon_->setAlignment(Qt::AlignCenter);
+
+    canclBtn_ = new QPushButton("&No", this);
+    canclBtn_->setObjectName("CanclBtn");
+    canclBtn_->setGeometry(TwRect(195, 1050, 375, 345));
+    canclBtn_->hide();
+    connect(canclBtn_, &QPushButton::clicked, this, &CMBox::CanclBtn_Click);
+
+    okBtn_ = new QPushButton("&Ok", this);
+    okBtn_->setObjectName("OKBtn");
+    okBtn_->setGeometry(TwRect(1950, 1050, 825, 345));
+    connect(okBtn_, &QPushButton::clicked, this, &CMBox::OKBtn_Click);
+
+    static constexpr const char* kSourceNames[4] = {"QuestionIcon", "InfoIcon", "ExclaimIcon",
+                                                     "AppIconImg"};
+    for (int i = 0; i < 4; ++i) {
+        iconSources_[i] = new QLabel(this);
+        iconSources_[i]->setObjectName(kSourceNames[i]);
+        iconSources_[i]->setPixmap(MessageIconPixmap(static_cast<IconKind>(i)));
+        iconSources_[i]->hide();
+    }
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &CMBox::takeFocusBack);
+}
+
+void CMBox::load() {
+    // Centring needs the final size; the box is fixed-size from its creation.
+    CentreWindow(this);
+}
+
+void CMBox::fill(const QString& text, IconKind icon, const QString& title, Buttons buttons) {
+    message_->setText(text);
+    int kind = static_cast<int>(icon);
+    if (kind >= 0 && kind < 4) {
+        mIcon_->setPixmap(iconSources_[kind]->pixmap());
+        setWindowIcon(QIcon(iconSources_[kind]->pixmap()));
+    }
+    setWindowTitle(title);
+    if (buttons == Buttons::YesNo) {
+        canclBtn_->show();
+        okBtn_->setText("&Yes");
+    } else {
+        canclBtn_->hide();
+        okBtn_->setText("&Ok");
+    }
+    show();
+    raise();
+    activateWindow();
+    okBtn_->setFocus();
+}
+
+void CMBox::CanclBtn_Click() { close(); }
+
+void CMBox::OKBtn_Click() {
+    if (!canclBtn_->isHidden())
+        context_.control.endProgram();
+    else
+        close();
+}
+
+void CMBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) KeepOnTop(this);
+    QWidget::changeEvent(event);
+}
+
+void CMBox::takeFocusBack(QWindow* focused) {
+    // Another window of the program became active while the box is open: the box takes the
+    // focus back, so it is answered first.
+    if (!focused || !isVisible() || focused == windowHandle()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        raise();
+        activateWindow();
+    });
+}
+
+void ShowMessage(AppContext& context, const QString& text, IconKind icon, const QString& title,
+                 Buttons buttons) {
+    if (context.state.Ended) return;
+    context.forms.get<CMBox>()->fill(text, icon, title, buttons);
+}
+
+void ShowMessage(AppContext& context, const MessageText& message, Buttons buttons) {
+    ShowMessage(context, QString::fromUtf8(message.text), message.icon,
+                QString::fromUtf8(message.title), buttons);
+}
+
+TEMPOLAN_REGISTER_WINDOW(CMBox, 0)
+
+}  // namespace tempolan

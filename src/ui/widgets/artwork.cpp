@@ -1,0 +1,134 @@
+#include "ui/widgets/artwork.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace tempolan {
+namespace {
+
+// One eighth note: an oval head with a stem and a flag, head centre at (x, y), scaled by s.
+void DrawNote(QPainter& p, double x, double y, double s, const QColor& colour) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.translate(x, y);
+    p.rotate(-20);
+    p.drawEllipse(QPointF(0, 0), 3.2 * s, 2.2 * s);
+    p.restore();
+    p.save();
+    p.setPen(QPen(colour, std::max(1.0, 0.8 * s)));
+    double stemX = x + 2.8 * s;
+    p.drawLine(QPointF(stemX, y - 0.5 * s), QPointF(stemX, y - 11 * s));
+    QPainterPath flag;
+    flag.moveTo(stemX, y - 11 * s);
+    flag.cubicTo(stemX + 1 * s, y - 8 * s, stemX + 5 * s, y - 7 * s, stemX + 3.5 * s, y - 3 * s);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flag);
+    p.restore();
+}
+
+}  // namespace
+
+QPixmap ProgramIconPixmap(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 32.0;
+    QLinearGradient g(0, 0, 0, size);
+    g.setColorAt(0, QColor(40, 70, 160));
+    g.setColorAt(1, QColor(10, 20, 70));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(230, 230, 240), s));
+    p.drawRoundedRect(QRectF(1 * s, 1 * s, 30 * s, 30 * s), 5 * s, 5 * s);
+    // Three echoes of one note, fading to the right.
+    DrawNote(p, 9 * s, 23 * s, 1.3 * s, QColor(255, 255, 255));
+    DrawNote(p, 17 * s, 23 * s, 1.0 * s, QColor(255, 210, 90, 200));
+    DrawNote(p, 24 * s, 23 * s, 0.75 * s, QColor(255, 160, 60, 150));
+    return pm;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(ProgramIconPixmap(size));
+    return icon;
+}
+
+QPixmap TitlePicture(int width, int height) {
+    QPixmap pm(width, height);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // An echo trail: the same word three times, each fainter and further right.
+    QFont f("Times New Roman");
+    f.setPixelSize(std::max(10, height * 7 / 10));
+    f.setBold(true);
+    f.setItalic(true);
+    p.setFont(f);
+    const QColor colours[] = {QColor(200, 210, 235), QColor(130, 150, 210), QColor(20, 40, 130)};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(colours[i]);
+        p.drawText(QRect(8 - 4 * (2 - i) + 8, 0, width, height), Qt::AlignVCenter | Qt::AlignLeft,
+                   "Tempolan Pro");
+    }
+    return pm;
+}
+
+QPixmap NotesPicture(int width, int height) {
+    QPixmap pm(width, height);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = height / 16.0;
+    for (int i = 0; i < 3; ++i)
+        DrawNote(p, (4 + i * 9) * s, (12 - (i % 2) * 2) * s, s * 0.9, QColor(20, 40, 130));
+    return pm;
+}
+
+QPixmap MessageIconPixmap(IconKind kind) {
+    QStyle* style = QApplication::style();
+    switch (kind) {
+        case IconKind::Question:
+            return style->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32);
+        case IconKind::Info:
+            return style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
+        case IconKind::Exclaim:
+            return style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32);
+        case IconKind::AppIcon: return ProgramIconPixmap(32);
+    }
+    return {};
+}
+
+QPixmap MetronomeSwitchPixmap(bool running, QSize size) {
+    QPixmap pm(size);
+    pm.fill(QColor(192, 192, 192));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    // Bevel: light top-left and dark bottom-right when raised, the other way round when in.
+    QColor light(255, 255, 255), dark(96, 96, 96);
+    if (running) std::swap(light, dark);
+    p.setPen(QPen(light, 1.5));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QPen(dark, 1.5));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    // A small metronome: a trapezoid body with its pendulum.
+    const double w = size.width(), h = size.height();
+    const double shift = running ? 1 : 0;
+    QPolygonF body({QPointF(w * 0.38 + shift, h * 0.2 + shift), QPointF(w * 0.62 + shift, h * 0.2 + shift),
+                    QPointF(w * 0.75 + shift, h * 0.82 + shift), QPointF(w * 0.25 + shift, h * 0.82 + shift)});
+    p.setPen(QPen(QColor(60, 40, 20), 1));
+    p.setBrush(running ? QColor(200, 60, 40) : QColor(150, 100, 50));
+    p.drawPolygon(body);
+    p.setPen(QPen(QColor(240, 240, 240), 1.5));
+    double swing = running ? -0.12 : 0.0;
+    p.drawLine(QPointF(w * 0.5 + shift, h * 0.75 + shift), QPointF(w * (0.5 + swing) + shift, h * 0.3 + shift));
+    return pm;
+}
+
+}  // namespace tempolan

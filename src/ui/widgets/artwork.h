@@ -1,0 +1,20 @@
+// The program's pictures, drawn here in code: the program icon, the start-up window's title
+// picture, the small note picture, and the message box's icons.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "logic/messages.h"
+
+namespace tempolan {
+
+QPixmap ProgramIconPixmap(int size = 32);
+QIcon ProgramIcon();
+QPixmap TitlePicture(int width, int height);
+QPixmap NotesPicture(int width, int height);
+QPixmap MessageIconPixmap(IconKind kind);
+// The metronome switch: a raised button when stopped, pressed in when running.
+QPixmap MetronomeSwitchPixmap(bool running, QSize size);
+
+}  // namespace tempolan

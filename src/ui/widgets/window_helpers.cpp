@@ -1,0 +1,41 @@
+#include "ui/widgets/window_helpers.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "logic/timing/tick_schedule.h"
+#include "ui/widgets/ui_units.h"
+
+namespace tempolan {
+
+void CentreWindow(QWidget* window) {
+    BusyCursor busy;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QSize s = screen->size();
+    CentrePos pos = CentrePosition(static_cast<float>(ToTwips(s.width())),
+                                   static_cast<float>(ToTwips(s.height())),
+                                   static_cast<float>(ToTwips(window->width())),
+                                   static_cast<float>(ToTwips(window->height())));
+    window->move(Tw(pos.left), Tw(pos.top));
+}
+
+void KeepOnTop(QWidget* window) {
+    if (!(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        // Changing the flags of a shown window hides it; show it again where it was.
+        bool shown = window->isVisible();
+        QPoint at = window->pos();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown) {
+            window->move(at);
+            window->show();
+        }
+    }
+    if (window->isVisible()) window->raise();
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace tempolan
