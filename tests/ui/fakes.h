@@ -59,7 +59,9 @@ public:
 class FakeSound : public SoundPlayer {
 public:
     std::vector<std::pair<std::string, std::int64_t>> played;
+    std::vector<std::vector<std::string>> prepared;  // the paths of each prepare()
     int beeps = 0;
+    void prepare(const std::vector<std::string>& paths) override { prepared.push_back(paths); }
     void play(const std::string& path, std::int64_t dueNs) override { played.emplace_back(path, dueNs); }
     void beep() override { ++beeps; }
 };
