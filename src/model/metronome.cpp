@@ -19,6 +19,7 @@ Metronome::Metronome(const TimingModel& timing, SoundPlayer& sound, QString soun
 }
 
 void Metronome::start(double periodMs) {
+    if (state.AudioClick) prepareClicks();
     regT_->setEnabled(true);
     regT_->setInterval(periodMs);
     state.BeatCount = 0;
@@ -37,6 +38,17 @@ void Metronome::toggleMidiClick() {
 void Metronome::toggleAudioClick() {
     if (!state.AudioClick) state.MidiClick = false;
     state.AudioClick = !state.AudioClick;
+    if (state.AudioClick) prepareClicks();
+}
+
+QString Metronome::clickFile(bool downbeat) const {
+    return soundFolder_ + (downbeat ? "a.wav" : "b.wav");
+}
+
+// The stream opens and the click files are decoded when the audio click is chosen, so the
+// first click of a run sounds on its frame.
+void Metronome::prepareClicks() {
+    sound_.prepare({clickFile(true).toStdString(), clickFile(false).toStdString()});
 }
 
 void Metronome::RegT_Timer() {
@@ -47,8 +59,7 @@ void Metronome::RegT_Timer() {
         if (state.MidiClick) {
             emit midiClick(downbeat, regT_->dueNs());
         } else if (state.AudioClick) {
-            sound_.play((soundFolder_ + (downbeat ? "a.wav" : "b.wav")).toStdString(),
-                        regT_->dueNs());
+            sound_.play(clickFile(downbeat).toStdString(), regT_->dueNs());
         } else {
             sound_.beep();
             if (!downbeat) sound_.beep();

@@ -66,6 +66,9 @@ signals:
     void beatStripHidden();
 
 private:
+    QString clickFile(bool downbeat) const;
+    void prepareClicks();
+
     const TimingModel& timing_;
     SoundPlayer& sound_;
     QString soundFolder_;

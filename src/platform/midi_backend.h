@@ -6,16 +6,73 @@
 // nothing; nothing here throws.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tempolan {
 
-// One incoming MIDI message, as bytes.
+// One MIDI message, as bytes.
 using MidiBytes = std::vector<unsigned char>;
+
+// What arrives at the program's MIDI input on its way from the backend's thread to the
+// interface thread: a ring of a fixed number of short messages that one thread fills and one
+// thread empties, and a wake-up the interface thread watches (an eventfd, readable while
+// something waits). Filling the ring and waking the interface thread neither lock nor
+// allocate, so a backend does both straight from a real-time thread (JACK's process
+// callback). A message longer than three bytes (SysEx) is skipped; one that arrives while the
+// ring is full or while the input is stopped is dropped.
+class MidiInputQueue {
+public:
+    struct Message {
+        unsigned char status = 0, data1 = 0, data2 = 0;  // 0 for a byte the message lacks
+    };
+    // A burst of 10 000 messages fits while the interface thread is busy elsewhere.
+    static constexpr std::size_t kCapacity = 16384;
+
+    MidiInputQueue();
+    ~MidiInputQueue();
+    MidiInputQueue(const MidiInputQueue&) = delete;
+    MidiInputQueue& operator=(const MidiInputQueue&) = delete;
+
+    // The backend's input thread, one at a time.
+    void push(const unsigned char* bytes, std::size_t size);
+    // Any thread, also a real-time one. One error waits at a time; others meanwhile are
+    // dropped.
+    void fail(int code, const char* text);
+
+    // The interface thread.
+    int wakeFd() const { return wakeFd_; }
+    void setAccepting(bool on) { accepting_.store(on); }
+    // After the wake-up fd turned readable: rearms the wake-up. Messages that arrive from now
+    // on wake the interface thread again.
+    void rearm();
+    std::size_t size() const { return write_.load() - read_.load(std::memory_order_relaxed); }
+    Message front() const;  // all zero when none waits
+    void pop();
+    void clear();
+    // The error that waits, if one does.
+    bool takeError(int& code, std::string& text);
+
+private:
+    void wake();
+
+    std::array<Message, kCapacity> ring_{};
+    std::atomic<std::size_t> write_{0};  // messages pushed so far
+    std::atomic<std::size_t> read_{0};   // messages taken so far
+    std::atomic<bool> accepting_{false};
+    std::atomic<bool> woken_{false};  // the wake-up was written and not yet rearmed
+    int wakeFd_ = -1;
+
+    enum ErrorState : int { kNoError, kWriting, kWaiting };
+    std::atomic<int> errorState_{kNoError};
+    int errorCode_ = 0;
+    std::array<char, 256> errorText_{};
+};
 
 class MidiBackend {
 public:
@@ -32,17 +89,19 @@ public:
     // moment, on its own clock, so the time the caller took to get here does not show.
     virtual bool sendOutput(const MidiBytes& message, std::int64_t dueNs) = 0;
 
-    // Incoming messages and errors are reported on the backend's own thread.
-    struct InputHandlers {
-        std::function<void(MidiBytes)> message;
-        std::function<void(int code, std::string text)> error;
-    };
-    virtual bool openInput(int device, InputHandlers handlers) = 0;
+    // Incoming messages and errors go into the queue from the backend's own thread until
+    // closeInput() returns.
+    virtual bool openInput(int device, MidiInputQueue& queue) = 0;
     virtual void closeInput() = 0;
 };
 
 // The real MIDI system: the ALSA sequencer and, where a server runs, JACK.
 std::unique_ptr<MidiBackend> MakeRtMidiBackend();
+
+// For tests: functions the real backend's JACK input calls on JACK's process thread as its
+// callback begins and as it ends, so a test can watch what that thread does in between. None
+// in the program.
+void SetJackInputHooks(void (*enter)(), void (*leave)());
 
 // The name shown for output device -1.
 inline constexpr const char* kOwnOutputName = "Tempolan Pro MIDI Out";

@@ -1,7 +1,9 @@
 #include "platform/midi_ports.h"
 
-#include <QMetaObject>
-#include <QPointer>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace tempolan {
 
@@ -69,11 +71,89 @@ void MIDIOutput::send() {
     if (!bytes.empty()) backend_.sendOutput(bytes, dueNs_);
 }
 
+// ---- Input queue ------------------------------------------------------------------------
+
+MidiInputQueue::MidiInputQueue() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+MidiInputQueue::~MidiInputQueue() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void MidiInputQueue::push(const unsigned char* bytes, std::size_t size) {
+    if (size == 0 || size > 3 || !accepting_.load(std::memory_order_relaxed)) return;
+    const std::size_t w = write_.load(std::memory_order_relaxed);
+    if (w - read_.load(std::memory_order_acquire) >= kCapacity) return;  // full
+    Message& m = ring_[w % kCapacity];
+    m.status = bytes[0];
+    m.data1 = size > 1 ? bytes[1] : 0;
+    m.data2 = size > 2 ? bytes[2] : 0;
+    write_.store(w + 1, std::memory_order_release);
+    wake();
+}
+
+void MidiInputQueue::fail(int code, const char* text) {
+    int free = kNoError;
+    if (!errorState_.compare_exchange_strong(free, kWriting)) return;
+    errorCode_ = code;
+    std::size_t n = 0;
+    for (; text && text[n] && n + 1 < errorText_.size(); ++n) errorText_[n] = text[n];
+    errorText_[n] = 0;
+    errorState_.store(kWaiting);
+    wake();
+}
+
+// One write per wake-up however many messages come before the interface thread runs: an
+// eventfd write is a plain system call that neither locks in user space nor allocates.
+void MidiInputQueue::wake() {
+    if (wakeFd_ < 0 || woken_.exchange(true)) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = ::write(wakeFd_, &one, sizeof one);
+}
+
+// The fd is emptied before the flag is cleared: a message pushed in between finds the flag
+// still set and writes nothing, but is already in the ring for the reader that follows; one
+// pushed after it writes again.
+void MidiInputQueue::rearm() {
+    if (wakeFd_ >= 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] ssize_t got = ::read(wakeFd_, &count, sizeof count);
+    }
+    woken_.store(false);
+}
+
+MidiInputQueue::Message MidiInputQueue::front() const {
+    if (size() == 0) return {};
+    return ring_[read_.load(std::memory_order_relaxed) % kCapacity];
+}
+
+void MidiInputQueue::pop() {
+    if (size() > 0) read_.store(read_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void MidiInputQueue::clear() { read_.store(write_.load(), std::memory_order_release); }
+
+bool MidiInputQueue::takeError(int& code, std::string& text) {
+    if (errorState_.load() != kWaiting) return false;
+    code = errorCode_;
+    text = errorText_.data();
+    errorState_.store(kNoError);
+    return true;
+}
+
 // ---- Input -------------------------------------------------------------------------------
 
-MIDIInput::MIDIInput(MidiBackend& backend, QObject* parent) : MidiPort(backend, 0, parent) { setObjectName("MIDIInput1"); }
+MIDIInput::MIDIInput(MidiBackend& backend, QObject* parent) : MidiPort(backend, 0, parent) {
+    setObjectName("MIDIInput1");
+    if (queue_.wakeFd() >= 0) {
+        wake_ = new QSocketNotifier(queue_.wakeFd(), QSocketNotifier::Read, this);
+        connect(wake_, &QSocketNotifier::activated, this, &MIDIInput::deliver);
+    }
+}
 
-MIDIInput::~MIDIInput() { close(); }
+MIDIInput::~MIDIInput() {
+    close();
+    delete wake_;  // before the queue closes its fd
+}
 
 int MIDIInput::deviceCount() {
     names_ = backend_.inputNames();
@@ -84,77 +164,36 @@ QString MIDIInput::deviceName() const { return NameOf(names_, device_); }
 
 void MIDIInput::open() {
     if (open_) return;
-    QPointer<MIDIInput> self(this);
-    MidiBackend::InputHandlers handlers;
-    handlers.message = [this](MidiBytes bytes) { arrived(std::move(bytes)); };
-    handlers.error = [this](int code, std::string text) {
-        QMetaObject::invokeMethod(
-            this, [this, code, text] { emit Error(code, QString::fromStdString(text)); },
-            Qt::QueuedConnection);
-    };
-    open_ = backend_.openInput(device_, std::move(handlers));
+    open_ = backend_.openInput(device_, queue_);
 }
 
 void MIDIInput::close() {
     if (open_) backend_.closeInput();
     open_ = false;
     // A started port stays started: a device chosen afterwards delivers at once.
-    std::lock_guard lock(mutex_);
-    waiting_.clear();
+    queue_.clear();
 }
 
-void MIDIInput::start() {
-    std::lock_guard lock(mutex_);
-    started_ = true;
-}
+void MIDIInput::start() { queue_.setAccepting(true); }
 
-void MIDIInput::stop() {
-    std::lock_guard lock(mutex_);
-    started_ = false;
-}
-
-void MIDIInput::arrived(MidiBytes bytes) {
-    if (bytes.empty()) return;
-    std::lock_guard lock(mutex_);
-    if (!started_) return;
-    waiting_.push_back({bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0});
-    if (posted_) return;
-    posted_ = true;
-    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
-}
+void MIDIInput::stop() { queue_.setAccepting(false); }
 
 void MIDIInput::deliver() {
-    {
-        std::lock_guard lock(mutex_);
-        posted_ = false;
-        if (waiting_.empty()) return;
-    }
-    emit Message();
+    queue_.rearm();
+    int code = 0;
+    std::string text;
+    if (queue_.takeError(code, text)) emit Error(code, QString::fromStdString(text));
+    if (queue_.size() > 0) emit Message();
 }
 
-int MIDIInput::waitingCount() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(waiting_.size());
-}
+int MIDIInput::waitingCount() const { return static_cast<int>(queue_.size()); }
 
-int MIDIInput::currentStatus() const {
-    std::lock_guard lock(mutex_);
-    return waiting_.empty() ? 0 : waiting_.front()[0];
-}
+int MIDIInput::currentStatus() const { return queue_.front().status; }
 
-int MIDIInput::currentData1() const {
-    std::lock_guard lock(mutex_);
-    return waiting_.empty() ? 0 : waiting_.front()[1];
-}
+int MIDIInput::currentData1() const { return queue_.front().data1; }
 
-int MIDIInput::currentData2() const {
-    std::lock_guard lock(mutex_);
-    return waiting_.empty() ? 0 : waiting_.front()[2];
-}
+int MIDIInput::currentData2() const { return queue_.front().data2; }
 
-void MIDIInput::discard() {
-    std::lock_guard lock(mutex_);
-    if (!waiting_.empty()) waiting_.pop_front();
-}
+void MIDIInput::discard() { queue_.pop(); }
 
 }  // namespace tempolan

@@ -4,16 +4,16 @@
 // values on the wire as one short message whose length follows its status (a program change
 // is two bytes). A message with a byte outside its range (data outside 0 to 127, a status
 // below 128) is dropped, never sent: a stray byte would corrupt the receiver's MIDI stream.
-// The input port queues what arrives on the backend's thread while it is started and raises
-// Message on the interface thread; the handler reads the current message and discards it
-// until none wait. Using a port that is not open does nothing and never fails the caller.
+// The input port queues what arrives on the backend's thread while it is started (a
+// MidiInputQueue: no lock, no allocation on that thread) and raises Message on the interface
+// thread once per wake-up while messages wait; the handler reads the current message and
+// discards it until none wait. Using a port that is not open does nothing and never fails the
+// caller.
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 
-#include <array>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,13 +98,10 @@ signals:
     void Error(int code, const QString& text);
 
 private:
-    void arrived(MidiBytes bytes);
     void deliver();
 
-    mutable std::mutex mutex_;
-    bool started_ = false;
-    bool posted_ = false;
-    std::deque<std::array<int, 3>> waiting_;
+    MidiInputQueue queue_;
+    QSocketNotifier* wake_ = nullptr;
 };
 
 }  // namespace tempolan

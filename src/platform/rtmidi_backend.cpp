@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <mutex>
+#include <atomic>
 
 #include "platform/hitime.h"
 #include "platform/midi_backend.h"
@@ -120,6 +120,68 @@ private:
     jack_ringbuffer_t* buffer_ = nullptr;
 };
 
+std::atomic<void (*)()> jackInputEnter{nullptr};
+std::atomic<void (*)()> jackInputLeave{nullptr};
+
+// The program's MIDI input from a JACK port: a client of its own whose input port is
+// connected to the chosen device's port. Its process callback runs on the server's real-time
+// thread, so it only copies each cycle's events into the input queue's fixed ring and writes
+// the queue's wake-up: no lock, no allocation, nothing that waits for the interface thread
+// (RtMidi's JACK input allocates a message per event there). JACK hands over whole messages,
+// running status already expanded.
+class JackMidiIn {
+public:
+    ~JackMidiIn() { close(); }
+
+    bool open(const std::string& connectFrom, MidiInputQueue& queue) {
+        queue_ = &queue;
+        client_ = jack_client_open("Tempolan Pro", JackNoStartServer, nullptr);
+        if (!client_) return false;
+        port_ = jack_port_register(client_, "MIDI In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client_, &JackMidiIn::process, this);
+        jack_on_shutdown(client_, &JackMidiIn::shutdown, this);
+        if (!port_ || jack_activate(client_) != 0 ||
+            jack_connect(client_, connectFrom.c_str(), jack_port_name(port_)) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    // Once it returns the process callback has run for the last time.
+    void close() {
+        if (!client_) return;
+        jack_deactivate(client_);
+        jack_client_close(client_);
+        client_ = nullptr;
+    }
+
+private:
+    static int process(jack_nframes_t frames, void* arg) {
+        if (auto enter = jackInputEnter.load(std::memory_order_relaxed)) enter();
+        auto* self = static_cast<JackMidiIn*>(arg);
+        void* in = jack_port_get_buffer(self->port_, frames);
+        const std::uint32_t count = jack_midi_get_event_count(in);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, in, i) == 0) self->queue_->push(event.buffer, event.size);
+        }
+        if (auto leave = jackInputLeave.load(std::memory_order_relaxed)) leave();
+        return 0;
+    }
+
+    // Runs on one of the library's threads like a signal handler: the queue's error slot
+    // takes it without locking.
+    static void shutdown(void* arg) {
+        static_cast<JackMidiIn*>(arg)->queue_->fail(RtMidiError::DRIVER_ERROR,
+                                                    "the JACK server stopped");
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    MidiInputQueue* queue_ = nullptr;
+};
+
 // Whether a JACK server answers, asked without starting one and without a word on stderr.
 bool JackServerRunning() {
     jack_set_error_function([](const char*) {});
@@ -151,7 +213,10 @@ public:
         outNames_ = list<RtMidiOut>(outCounts_);
         return outNames_;
     }
-    std::vector<std::string> inputNames() override { return list<RtMidiIn>(inCounts_); }
+    std::vector<std::string> inputNames() override {
+        inNames_ = list<RtMidiIn>(inCounts_);
+        return inNames_;
+    }
 
     bool openOutput(int device) override {
         closeOutput();
@@ -211,16 +276,21 @@ public:
         return sent;
     }
 
-    bool openInput(int device, InputHandlers handlers) override {
+    bool openInput(int device, MidiInputQueue& queue) override {
         closeInput();
         auto [api, index] = locate(inCounts_, device);
         if (index < 0) return false;
+        if (api == RtMidi::UNIX_JACK) {
+            auto jack = std::make_unique<JackMidiIn>();
+            if (!jack->open(inNames_[static_cast<std::size_t>(device)], queue)) return false;
+            jackIn_ = std::move(jack);
+            return true;
+        }
+        // The ALSA sequencer's messages come on RtMidi's own thread, which is no real-time
+        // one; they take the same way through the queue.
         auto port = MakePort<RtMidiIn>(api, "Tempolan Pro");
         if (!port) return false;
-        {
-            std::lock_guard lock(handlersMutex_);
-            handlers_ = std::move(handlers);
-        }
+        queue_ = &queue;
         port->setCallback(&RtMidiBackend::onMessage, this);
         port->setErrorCallback(&RtMidiBackend::onError, this);
         try {
@@ -232,7 +302,10 @@ public:
         return true;
     }
 
-    void closeInput() override { input_.reset(); }
+    void closeInput() override {
+        input_.reset();
+        jackIn_.reset();
+    }
 
 private:
     using Counts = std::vector<std::pair<RtMidi::Api, int>>;
@@ -265,15 +338,13 @@ private:
 
     static void onMessage(double, std::vector<unsigned char>* message, void* self) {
         auto* backend = static_cast<RtMidiBackend*>(self);
-        std::lock_guard lock(backend->handlersMutex_);
-        if (message && backend->handlers_.message) backend->handlers_.message(*message);
+        if (message) backend->queue_->push(message->data(), message->size());
     }
 
     static void onError(RtMidiError::Type type, const std::string& text, void* self) {
         auto* backend = static_cast<RtMidiBackend*>(self);
         if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
-        std::lock_guard lock(backend->handlersMutex_);
-        if (backend->handlers_.error) backend->handlers_.error(static_cast<int>(type), text);
+        backend->queue_->fail(static_cast<int>(type), text.c_str());
     }
 
     Counts outCounts_;
@@ -281,13 +352,19 @@ private:
     std::vector<std::string> outNames_;
     std::vector<std::unique_ptr<RtMidiOut>> outputs_;
     std::unique_ptr<JackMidiOut> jackOut_;
+    std::vector<std::string> inNames_;
     std::unique_ptr<RtMidiIn> input_;
-    std::mutex handlersMutex_;
-    InputHandlers handlers_;
+    std::unique_ptr<JackMidiIn> jackIn_;
+    MidiInputQueue* queue_ = nullptr;  // the RtMidi input's
 };
 
 }  // namespace
 
 std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<RtMidiBackend>(); }
+
+void SetJackInputHooks(void (*enter)(), void (*leave)()) {
+    jackInputEnter.store(enter);
+    jackInputLeave.store(leave);
+}
 
 }  // namespace tempolan

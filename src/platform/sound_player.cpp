@@ -60,6 +60,11 @@ public:
         if (jackClock_) jack_client_close(jackClock_);
     }
 
+    void prepare(const std::vector<std::string>& paths) override {
+        if (!ensureStream()) return;
+        for (const std::string& path : paths) load(path);
+    }
+
     void play(const std::string& path, std::int64_t dueNs) override {
         const bool streaming = ensureStream();
         ClickMixer::Samples samples = load(path);

@@ -11,12 +11,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tempolan {
 
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
+    // Opens the output stream and decodes the files ahead of their first play(), so that
+    // play() has nothing slow left to do and a run's first click sounds on its frame too. A
+    // file that cannot be read is left for play() to report.
+    virtual void prepare(const std::vector<std::string>& paths) = 0;
     // dueNs: monotonic time the sound belongs to; 0 plays it as soon as possible.
     virtual void play(const std::string& path, std::int64_t dueNs) = 0;
     virtual void beep() = 0;

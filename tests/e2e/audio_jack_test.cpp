@@ -23,12 +23,13 @@ QString ClickFile() { return QCoreApplication::applicationDirPath() + "/a.wav"; 
 
 // Plays the click for a moment 50 ms ahead and returns how far from that moment plus the
 // fixed latency it was heard (ms), or nothing if it was not heard within 5 s.
-std::optional<double> ClickError(JackRecorder& recorder, SoundPlayer& player) {
+std::optional<double> ClickError(JackRecorder& recorder, SoundPlayer& player,
+                                 const QString& file = ClickFile()) {
     recorder.takeAudio();
     const std::int64_t due = HiTime::nowNs() + 50'000'000;
     // The server's clock need not be the steady clock: the same moment on it.
     const double dueUs = static_cast<double>(recorder.timeUs()) + static_cast<double>(due - HiTime::nowNs()) / 1000;
-    player.play(ClickFile().toStdString(), due);
+    player.play(file.toStdString(), due);
     std::vector<JackRecorder::AudioChunk> chunks;
     for (int waited = 0; waited < 5000; waited += 10) {
         for (auto& c : recorder.takeAudio()) chunks.push_back(std::move(c));
@@ -76,6 +77,23 @@ private slots:
             QVERIFY2(error, "the click was not heard");
             QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
         }
+    }
+
+    // Prepared, the stream is open and the click decoded before the first play(): that click
+    // is heard on its moment although its file is gone by then.
+    void prepare_opensTheStreamAndDecodesBeforeTheFirstClick() {
+        JackRecorder recorder;
+        QVERIFY(recorder.open("audio-recorder", true));
+        QTemporaryDir folder;
+        const QString file = folder.filePath("click.wav");
+        QVERIFY(QFile::copy(ClickFile(), file));
+        auto player = MakeAudioPlayer();
+        player->prepare({file.toStdString()});
+        QVERIFY2(recorder.connectFrom("Tempolan Pro", true), "prepare() opened no stream");
+        QVERIFY(QFile::remove(file));
+        std::optional<double> error = ClickError(recorder, *player, file);
+        QVERIFY2(error, "the first click was not heard");
+        QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
     }
 
     void aServerAt44100Hz_playsTheClickOnTimeToo() {

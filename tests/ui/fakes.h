@@ -19,7 +19,7 @@ public:
     int openInputDevice = -2;
     std::vector<MidiBytes> sent;
     std::vector<std::int64_t> sentDue;  // the due time each message was sent with
-    InputHandlers handlers;
+    MidiInputQueue* input = nullptr;  // while an input is open
 
     void clearSent() {
         sent.clear();
@@ -40,26 +40,32 @@ public:
         sentDue.push_back(dueNs);
         return true;
     }
-    bool openInput(int device, InputHandlers h) override {
+    bool openInput(int device, MidiInputQueue& queue) override {
         if (device < 0 || device >= static_cast<int>(inputs.size())) return false;
         openInputDevice = device;
-        handlers = std::move(h);
+        input = &queue;
         return true;
     }
     void closeInput() override {
         openInputDevice = -2;
-        handlers = {};
+        input = nullptr;
     }
-    // A message arriving from the device, as the backend's thread reports it.
-    void play(MidiBytes bytes) {
-        if (openInputDevice != -2 && handlers.message) handlers.message(std::move(bytes));
+    // A message arriving from the device, as the backend's thread puts it into the queue.
+    void play(const MidiBytes& bytes) {
+        if (input) input->push(bytes.data(), bytes.size());
+    }
+    // An error of the device, as the backend reports it.
+    void fail(int code, const char* text) {
+        if (input) input->fail(code, text);
     }
 };
 
 class FakeSound : public SoundPlayer {
 public:
     std::vector<std::pair<std::string, std::int64_t>> played;
+    std::vector<std::vector<std::string>> prepared;  // the paths of each prepare()
     int beeps = 0;
+    void prepare(const std::vector<std::string>& paths) override { prepared.push_back(paths); }
     void play(const std::string& path, std::int64_t dueNs) override { played.emplace_back(path, dueNs); }
     void beep() override { ++beeps; }
 };

@@ -112,6 +112,11 @@ private slots:
         Entry("AudiOutMnu")->trigger();
         QVERIFY(!App().metronome.state.MidiClick && App().metronome.state.AudioClick);
         QVERIFY(!Entry("MidClikMnu")->isChecked() && Entry("AudiOutMnu")->isChecked());
+        // The stream and both files are ready before the first tick.
+        QCOMPARE(run_->sound->prepared.size(), std::size_t{1});
+        QCOMPARE(run_->sound->prepared[0].size(), std::size_t{2});
+        QVERIFY(QString::fromStdString(run_->sound->prepared[0][0]).endsWith("/a.wav"));
+        QVERIFY(QString::fromStdString(run_->sound->prepared[0][1]).endsWith("/b.wav"));
         Entry("MetroMnu")->trigger();
         Tick(2);
         QCOMPARE(run_->sound->played.size(), std::size_t{2});

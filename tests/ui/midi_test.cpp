@@ -176,6 +176,59 @@ private slots:
         QCOMPARE(Setup()->input()->waitingCount(), 0);
     }
 
+    // The queue holds a fixed number of messages: a longer burst keeps the first ones whole
+    // and in order, drops the rest, and the queue takes messages again once emptied.
+    void aBurstBeyondTheInputQueue_keepsWhatFitsInOrder() {
+        Setup();
+        const int capacity = static_cast<int>(MidiInputQueue::kCapacity);
+        for (int i = 0; i < capacity + 5000; ++i) midi()->play(B({144, i % 128, 1 + (i / 128) % 127}));
+        QCOMPARE(Setup()->input()->waitingCount(), capacity);
+        ProcessInput();
+        QCOMPARE(midi()->sent.size(), static_cast<std::size_t>(capacity));
+        for (int i = 0; i < capacity; ++i)
+            QCOMPARE(midi()->sent[static_cast<std::size_t>(i)], B({144, i % 128, 1 + (i / 128) % 127}));
+        midi()->clearSent();
+        midi()->play(B({176, 7, 1}));
+        ProcessInput();
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({176, 7, 1})}));
+    }
+
+    // Messages arriving while the port is stopped are dropped; closing it clears what waits;
+    // SysEx is skipped and one-byte messages pass; errors come as Error.
+    void inputPort_stoppedClosedSysExAndErrors() {
+        Setup();
+        MIDIInput* in = Setup()->input();
+        in->stop();
+        midi()->play(B({144, 60, 100}));
+        QCOMPARE(in->waitingCount(), 0);
+        in->start();
+        midi()->play(B({240, 67, 16, 247}));
+        midi()->play(B({248}));
+        midi()->play(B({144, 61, 100}));
+        QCOMPARE(in->waitingCount(), 2);
+        QCOMPARE(in->currentStatus(), 248);
+        QCOMPARE(in->currentData1(), 0);
+        ProcessInput();
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({248}), B({144, 61, 100})}));
+        QCOMPARE(in->waitingCount(), 0);
+        QCOMPARE(in->currentStatus(), 0);
+
+        midi()->play(B({144, 62, 100}));
+        in->close();
+        QCOMPARE(in->waitingCount(), 0);
+        in->open();
+        midi()->clearSent();
+        ProcessInput();
+        QVERIFY(midi()->sent.empty());
+
+        QSignalSpy errors(in, &MIDIInput::Error);
+        midi()->fail(3, "device gone");
+        ProcessInput();
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0][0].toInt(), 3);
+        QCOMPARE(errors[0][1].toString(), QString("device gone"));
+    }
+
     void notesOff_sends128NoteOffsOnChannel1() {
         Setup()->MBtBtm();  // leaves velocity 90 held
         midi()->clearSent();

@@ -1,8 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <numeric>
+#include <thread>
+
 #include "logic/audio/click_mixer.h"
 
 using namespace tempolan;
+
+// The test program's operator new and delete count what the thread that armed them allocates
+// and frees.
+namespace {
+thread_local bool counting = false;
+int news = 0;
+int deletes = 0;
+
+struct CountAllocations {
+    CountAllocations() {
+        news = deletes = 0;
+        counting = true;
+    }
+    ~CountAllocations() { counting = false; }
+};
+}  // namespace
+
+// (Kept out of line: inlined, the compiler would pair the malloc and free below with the new
+// and delete expressions of the callers and warn of a mismatch.)
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (counting) ++news;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    if (counting && p) ++deletes;
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    if (counting && p) ++deletes;
+    std::free(p);
+}
 
 namespace {
 ClickMixer::Samples Ones(std::size_t n, float v = 1.0f) {
@@ -64,4 +102,69 @@ TEST(ClickMixer, clickForAMomentIsPlacedByTheClockAtItsTurn) {
     std::vector<float> out(8);
     m.render(out.data(), 8, 1, 92, &clock);
     EXPECT_EQ(out, (std::vector<float>{0, 0, 0, 0, 0, 1, 1, 0}));
+}
+
+// The audio thread neither allocates nor frees, also while clicks start, overlap, finish and
+// are placed by the clock; a finished click's sound is let go when its slot is taken again.
+TEST(ClickMixer, renderNeitherAllocatesNorFrees) {
+    ClickMixer m;
+    std::weak_ptr<const std::vector<float>> first;
+    {
+        auto s = Ones(3);
+        first = s;
+        m.schedule(std::move(s), 2);  // the mixer holds the only reference
+    }
+    m.schedule(Ones(4, 0.5f), 3);    // overlaps it
+    m.schedule(Ones(2, 0.25f), -10);  // late: at once
+    StreamClock::Mapping clock{0, 0.001, 0};  // frame 0 at 0 ns, one frame per µs
+    m.scheduleAt(Ones(1), 6000);
+    std::vector<float> out(8);
+    {
+        CountAllocations count;
+        m.render(out.data(), 4, 1, 0, &clock);
+        m.render(out.data() + 4, 4, 1, 4, &clock);
+    }
+    EXPECT_EQ(news, 0);
+    EXPECT_EQ(deletes, 0);
+    EXPECT_EQ(out, (std::vector<float>{0.25f, 0.25f, 1, 1.5f, 1.5f, 0.5f, 1.5f, 0}));
+    EXPECT_EQ(m.activeVoices(), 0);
+    EXPECT_FALSE(first.expired()) << "freed on the audio thread";
+    for (int i = 0; i < ClickMixer::kCapacity; ++i) EXPECT_TRUE(m.schedule(Ones(1), 100));
+    EXPECT_TRUE(first.expired());
+}
+
+// With every slot taken a further click is dropped, without disturbing the others; slots come
+// free as clicks finish.
+TEST(ClickMixer, aFullMixerDropsFurtherClicksUntilSomeFinish) {
+    ClickMixer m;
+    for (int i = 0; i < ClickMixer::kCapacity; ++i) ASSERT_TRUE(m.schedule(Ones(1), i));
+    EXPECT_FALSE(m.schedule(Ones(1), 0));
+    EXPECT_EQ(m.activeVoices(), ClickMixer::kCapacity);
+    auto out = Render(m, 4, 0);
+    EXPECT_EQ(out, (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_TRUE(m.schedule(Ones(1, 0.5f), 4));
+    out = Render(m, 2, 4);
+    EXPECT_EQ(out, (std::vector<float>{1.5f, 1}));
+}
+
+// Clicks scheduled on another thread while the audio thread renders: each one plays exactly
+// once, none is lost or played twice as slots change hands.
+TEST(ClickMixer, clicksScheduledWhileRendering_eachPlayOnce) {
+    ClickMixer m;
+    auto one = Ones(1);
+    std::atomic<bool> done{false};
+    int accepted = 0;
+    std::thread scheduler([&] {
+        for (int i = 0; i < 20000; ++i) accepted += m.schedule(one, 0) ? 1 : 0;  // past: at once
+        done = true;
+    });
+    double heard = 0;
+    std::vector<float> out(16);
+    for (std::int64_t frame = 1000; !done || m.activeVoices() > 0; frame += 16) {
+        m.render(out.data(), 16, 1, frame);
+        heard += std::accumulate(out.begin(), out.end(), 0.0);
+    }
+    scheduler.join();
+    EXPECT_GT(accepted, 0);
+    EXPECT_EQ(heard, accepted);
 }

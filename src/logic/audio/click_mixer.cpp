@@ -5,29 +5,38 @@
 
 namespace tempolan {
 
-void ClickMixer::schedule(Samples samples, std::int64_t startFrame) {
-    if (!samples || samples->empty()) return;
-    std::lock_guard lock(pendingMutex_);
-    pending_.push_back({std::move(samples), startFrame});
+bool ClickMixer::schedule(Samples samples, std::int64_t startFrame) {
+    return add(std::move(samples), startFrame, 0);
 }
 
-void ClickMixer::scheduleAt(Samples samples, std::int64_t startNs) {
-    if (!samples || samples->empty()) return;
-    std::lock_guard lock(pendingMutex_);
-    pending_.push_back({std::move(samples), 0, startNs});
+bool ClickMixer::scheduleAt(Samples samples, std::int64_t startNs) {
+    return add(std::move(samples), 0, startNs);
+}
+
+bool ClickMixer::add(Samples samples, std::int64_t startFrame, std::int64_t startNs) {
+    if (!samples || samples->empty()) return false;
+    for (Voice& v : voices_) {
+        int state = v.state.load(std::memory_order_acquire);
+        if (state != kFree && state != kDone) continue;
+        // Taken by this thread alone, or by another one first.
+        if (!v.state.compare_exchange_strong(state, kFilling, std::memory_order_acquire)) continue;
+        v.owner = std::move(samples);  // a finished click's sound is let go here
+        v.samples = v.owner.get();
+        v.startFrame = startFrame;
+        v.startNs = startNs;
+        v.position = 0;
+        v.started = false;
+        v.state.store(kQueued, std::memory_order_release);
+        return true;
+    }
+    return false;
 }
 
 void ClickMixer::render(float* out, int count, int channels, std::int64_t firstFrame,
                         const StreamClock::Mapping* clock) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(count) * channels, 0.0f);
-    {
-        std::unique_lock lock(pendingMutex_, std::try_to_lock);
-        if (lock.owns_lock()) {
-            for (Voice& v : pending_) voices_.push_back(std::move(v));
-            pending_.clear();
-        }
-    }
     for (Voice& v : voices_) {
+        if (v.state.load(std::memory_order_acquire) != kQueued) continue;
         std::int64_t offset = 0;
         if (!v.started) {
             if (v.startNs != 0) {
@@ -42,8 +51,14 @@ void ClickMixer::render(float* out, int count, int channels, std::int64_t firstF
         const std::vector<float>& s = *v.samples;
         for (std::int64_t f = offset; f < count && v.position < s.size(); ++f, ++v.position)
             for (int c = 0; c < channels; ++c) out[f * channels + c] += s[v.position];
+        if (v.position >= s.size()) v.state.store(kDone, std::memory_order_release);
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.started && v.position >= v.samples->size(); });
+}
+
+int ClickMixer::activeVoices() const {
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) {
+        return v.state.load(std::memory_order_acquire) == kQueued;
+    }));
 }
 
 }  // namespace tempolan
