@@ -70,8 +70,10 @@ void WriteRecord(int n, TaggedValue value) {
     // A record written past the end is completed with zeros, so it reads back whole; the
     // bytes already in the file stay as they are.
     struct stat st {};
-    if (::fstat(g_fd, &st) == 0 && st.st_size < RecordOffset(n + 1))
-        (void)::ftruncate(g_fd, RecordOffset(n + 1));
+    // Should that fail, the record still reads back from what was written.
+    if (::fstat(g_fd, &st) == 0 && st.st_size < RecordOffset(n + 1) &&
+        ::ftruncate(g_fd, RecordOffset(n + 1)) != 0)
+        return;
 }
 
 void CloseSettings() {

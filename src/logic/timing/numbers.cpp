@@ -87,7 +87,7 @@ std::string Format00(double value) {
     int keep = exponent + 1 + 2;
     std::string kept;  // the value × 100 as a whole number, in decimal digits
     if (keep <= 0) {
-        kept = (keep == 0 && digits[0] >= '5') ? "1" : "0";
+        kept.assign(1, (keep == 0 && digits[0] >= '5') ? '1' : '0');
     } else {
         if (static_cast<std::size_t>(keep) < digits.size()) {
             kept = digits.substr(0, static_cast<std::size_t>(keep));
@@ -122,7 +122,7 @@ std::string FormatGeneral(double value) {
         text[e] = 'E';
         // Exponents have at least two digits: 1E+15, 1E-05.
         std::size_t d = e + 2;
-        if (text.size() - d < 2) text.insert(d, "0");
+        if (text.size() - d < 2) text.insert(d, 1, '0');
     }
     return text;
 }
