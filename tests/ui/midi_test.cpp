@@ -50,6 +50,38 @@ class MidiTest : public ShownProgramTest {
     FakeMidi* midi() { return run_->midi; }
 
 private slots:
+    // The tip of the innermost control under the pointer, also over a control's inner parts:
+    // a list's scrolling area and an editable list's text box.
+    void statusTips_followThePointerIntoListsAndTheirInnerParts() {
+        Setup()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Setup()));
+        auto* patches = In<QListWidget>("lst_sound_list");
+        auto* note = Combo("DnBtCombo");
+        struct Row {
+            QWidget* where;
+            const char* tip;
+        };
+        const Row rows[] = {
+            {patches->viewport(),
+             " Select the patch for the current MIDI channel. Choose General MIDI or numeric options."},
+            {note->lineEdit(),
+             " You can set different notes and velocities for the metronome downbeat and count beats."},
+            {In<QLineEdit>("DnBtVelTxt"),
+             " You can set different notes and velocities for the metronome downbeat and count beats."},
+            {Combo("MidOutDevCmb"), " You can select one MIDI out device from the list."},
+            {In<QWidget>("MIDIthruCheck"), " If MIDI Thru is checked MIDI-in signals are passed to the MIDI-out."},
+        };
+        for (const Row& r : rows) {
+            App().showTip("");
+            // The move the window system delivers to the widget under the pointer.
+            const QPoint at = r.where->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, r.where->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(r.where, &move);
+            QCOMPARE(Main()->statusText(), QString(r.tip));
+        }
+    }
+
     void load_listsDevicesAndOpensThePorts() {
         QVERIFY(!App().forms.isLoaded("SetMIDIfrm"));
         Setup();

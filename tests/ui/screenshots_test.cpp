@@ -1,7 +1,8 @@
 // Pictures of the main window with its echo grid, made again on every test run into
 // <build>/screenshots/: at start-up, in 9/8 with "Beat", and with red-LED display colours and
-// dark red grid lines, on a normal screen and on one of twice the density (@2x). Look at them
-// after a change to the grid's drawing.
+// dark red grid lines, on a normal screen and on one of twice the density (@2x). Each picture
+// is checked at known places of the grid (the backdrop, the blocks, the bar lines), so a fault
+// in the drawing fails the test; look at the pictures after a change to the grid's drawing.
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -17,7 +18,6 @@ using namespace tempolan::test;
 
 namespace {
 
-
 // Saves the main window as name.png, or name@2x.png on a screen of twice the density.
 QImage Shot(const QString& name) {
     QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
@@ -28,12 +28,21 @@ QImage Shot(const QString& name) {
     return image;
 }
 
-// The colour inside the grid's backdrop, away from lines and blocks.
-QColor Backdrop(const QImage& image) {
+// The colour of the picture at a place of the grid, in twips from the grid's corner.
+QColor At(const QImage& image, double x, double y) {
     QWidget* grid = Control<QWidget>("MainFrm", "Grid1");
-    QPoint p = grid->mapTo(Main(), QPoint(Tw(5000), Tw(700)));
-    return image.pixelColor(p * image.devicePixelRatio());
+    QPointF p = QPointF(grid->mapTo(Main(), QPoint(0, 0))) + QPointF(x, y) / kTwipsPerPixel;
+    return image.pixelColor((p * image.devicePixelRatio()).toPoint());
 }
+
+// The backdrop, away from lines and blocks.
+QColor Backdrop(const QImage& image) { return At(image, 5000, 700); }
+
+// A block's fill just inside its frame, clear of its caption, by its left edge and row.
+QColor Block(const QImage& image, double left, double top) { return At(image, left + 45, top + 40); }
+
+const QColor kOrig(30, 60, 150), kEcho(70, 110, 190), kFb(130, 160, 220);
+constexpr double kOrigRow = 1125, kEchoRow = 855, kFbRow = 585;
 
 }  // namespace
 
@@ -41,12 +50,31 @@ class Screenshots : public ShownProgramTest {
     Q_OBJECT
 
 private slots:
-    void startUp() { QCOMPARE(Backdrop(Shot("startup")), QColor(Qt::white)); }
+    void startUp() {
+        const QImage shot = Shot("startup");
+        QCOMPARE(Backdrop(shot), QColor(Qt::white));
+        // 4/4, a quarter-note echo: the echo a beat after the original, the fed-back echo two.
+        QCOMPARE(Block(shot, 450, kOrigRow), kOrig);
+        QCOMPARE(Block(shot, 1450, kEchoRow), kEcho);
+        QCOMPARE(Block(shot, 2450, kFbRow), kFb);
+        // The bar's middle line, black and 4 pixels wide; a quarter line light grey.
+        QCOMPARE(At(shot, 4440, 1000), QColor(Qt::black));
+        QCOMPARE(At(shot, 4440 + 15, 1000), QColor(Qt::black));
+        QCOMPARE(At(shot, 690, 1000), QColor(192, 192, 192));
+    }
 
     void nineEightBeat() {
         Control<QLineEdit>("MainFrm", "TSTtxt")->setText("9");
         Control<QLineEdit>("MainFrm", "TSBtxt")->setText("8");
-        QVERIFY(!Shot("nine-eight").isNull());
+        const QImage shot = Shot("nine-eight");
+        // Half the beat width from 9 beats on: the echoes follow 500 twips apart.
+        QCOMPARE(Block(shot, 450, kOrigRow), kOrig);
+        QCOMPARE(Block(shot, 950, kEchoRow), kEcho);
+        QCOMPARE(Block(shot, 1450, kFbRow), kFb);
+        // The next bar begins on the wide dark red line labelled "+1".
+        QCOMPARE(At(shot, 4950, 1000), QColor(128, 0, 0));
+        QCOMPARE(At(shot, 4950 + 15, 1000), QColor(128, 0, 0));
+        QCOMPARE(Backdrop(shot), QColor(Qt::white));
     }
 
     void redLedColours() {
@@ -58,7 +86,10 @@ private slots:
         ApplyTextColour(App().context());
         ApplyLabelColour(App().context());
         Main()->LineColSetRed();
-        QCOMPARE(Backdrop(Shot("red-led")), QColor(64, 0, 0));
+        const QImage shot = Shot("red-led");
+        QCOMPARE(Backdrop(shot), QColor(64, 0, 0));
+        // Dark red lines instead of black.
+        QCOMPARE(At(shot, 4440, 1000), QColor(128, 0, 0));
     }
 };
 
