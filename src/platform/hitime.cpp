@@ -1,5 +1,7 @@
 #include "platform/hitime.h"
 
+#include "logic/timing/steady_clock.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -35,9 +37,7 @@ HiTime::~HiTime() {
 
 std::int64_t HiTime::nowNs() {
     if (g_testClock) return g_testClock();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return SteadyNowNs();
 }
 
 void HiTime::stopAll() {

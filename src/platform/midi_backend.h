@@ -95,7 +95,8 @@ public:
     virtual void closeInput() = 0;
 };
 
-// The real MIDI system: the ALSA sequencer and, where a server runs, JACK.
+// The real MIDI system: the ALSA sequencer and, where a server runs, JACK. The device module
+// that reaches them is loaded on the first call that needs it.
 std::unique_ptr<MidiBackend> MakeRtMidiBackend();
 
 // For tests: functions the real backend's JACK input calls on JACK's process thread as its

@@ -27,7 +27,7 @@ public:
     virtual void beep() = 0;
 };
 
-// The real player.
+// The real player; the device module behind it is loaded on the first sound.
 std::unique_ptr<SoundPlayer> MakeAudioPlayer();
 
 // How long after its due time a click sounds: room for the interface thread to run late and

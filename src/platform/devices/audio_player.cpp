@@ -1,6 +1,4 @@
-#include "platform/sound_player.h"
-
-#include <QApplication>
+#include "platform/devices/devices.h"
 
 #include <jack/jack.h>
 #include <rtaudio/RtAudio.h>
@@ -10,7 +8,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/hitime.h"
+#include "logic/timing/steady_clock.h"
 #include "logic/audio/click_mixer.h"
 #include "logic/audio/stream_clock.h"
 
@@ -50,6 +48,8 @@ std::vector<float> Decode(const std::string& path, unsigned rate) {
 
 class AudioPlayer : public SoundPlayer {
 public:
+    explicit AudioPlayer(void (*alert)()) : beep_(alert) {}
+
     ~AudioPlayer() override {
         if (audio_ && audio_->isStreamOpen()) {
             try {
@@ -74,10 +74,10 @@ public:
         }
         if (!streaming) return;
         // Its frame is found on the stream's clock when the callbacks reach it.
-        mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : HiTime::nowNs()) + kSoundLatencyNs);
+        mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : SteadyNowNs()) + kSoundLatencyNs);
     }
 
-    void beep() override { QApplication::beep(); }
+    void beep() override { beep_(); }
 
 private:
     ClickMixer::Samples load(const std::string& path) {
@@ -133,7 +133,7 @@ private:
         std::int64_t first = p->framesPlayed_;
         StreamClock::Mapping mapping;
         if (!p->jackMapping(first, frames, mapping)) {
-            p->streamClock_->callback(first, HiTime::nowNs());
+            p->streamClock_->callback(first, SteadyNowNs());
             mapping = p->streamClock_->mapping();
         }
         p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first, &mapping);
@@ -154,12 +154,13 @@ private:
         // callbacks begin.)
         if (endUs <= startUs || std::abs(nowUs - startUs) > 1'000'000) return false;
         // From JACK's microseconds to the steady clock, both read now.
-        m.baseNs = HiTime::nowNs() - (nowUs - startUs) * 1000;
+        m.baseNs = SteadyNowNs() - (nowUs - startUs) * 1000;
         m.frameAtBase = static_cast<double>(firstFrame);
         m.framesPerNs = static_cast<double>(frames) / static_cast<double>((endUs - startUs) * 1000);
         return true;
     }
 
+    void (*beep_)();
     std::unique_ptr<RtAudio> audio_;
     jack_client_t* jackClock_ = nullptr;
     bool failed_ = false;
@@ -172,6 +173,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SoundPlayer> MakeAudioPlayer() { return std::make_unique<AudioPlayer>(); }
+SoundPlayer* MakeRealAudioPlayer(void (*beep)()) { return new AudioPlayer(beep); }
 
 }  // namespace tempolan

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/hitime.h"
-#include "platform/midi_backend.h"
+#include "logic/timing/steady_clock.h"
+#include "platform/devices/devices.h"
 
 namespace tempolan {
 namespace {
@@ -73,7 +73,7 @@ public:
         Record r;
         if (dueNs != 0) {
             // The due moment on JACK's clock, measured from now on both clocks.
-            const std::int64_t nowNs = HiTime::nowNs();
+            const std::int64_t nowNs = SteadyNowNs();
             const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client_)) * 1'000'000 /
                                          std::max<std::int64_t>(1, jack_get_sample_rate(client_));
             r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs + kSlackUs;
@@ -360,9 +360,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<RtMidiBackend>(); }
+MidiBackend* MakeRealMidiBackend() { return new RtMidiBackend(); }
 
-void SetJackInputHooks(void (*enter)(), void (*leave)()) {
+void SetRealJackInputHooks(void (*enter)(), void (*leave)()) {
     jackInputEnter.store(enter);
     jackInputLeave.store(leave);
 }

@@ -1,0 +1,115 @@
+// The MIDI system and the sound player the program uses: stand-ins that load the device
+// module (platform/devices/) the first time a MIDI port or a sound needs it. Until then none
+// of the MIDI and audio libraries is in the process, which keeps start-up short and the idle
+// program small. A module that cannot be found or loaded leaves MIDI without devices and
+// sounds replaced by the beep, as on a machine without MIDI or audio.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+
+#include "platform/devices/devices.h"
+
+namespace tempolan {
+namespace {
+
+QString ExecutableFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? QFileInfo(QString::fromLocal8Bit(path, n)).absolutePath() : QDir::currentPath();
+}
+
+// Beside the executable (the build tree, a portable copy), else where an installed program
+// keeps its private libraries.
+const DeviceApi* Devices() {
+    static const DeviceApi* api = [] {
+        const QString folder = ExecutableFolder();
+        for (const QString& path : {folder + "/" + kDeviceModuleFile,
+                                    folder + "/../lib/tempolan/" + kDeviceModuleFile}) {
+            void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) continue;
+            using Entry = const DeviceApi* (*)();
+            auto entry = reinterpret_cast<Entry>(::dlsym(module, kDeviceApiSymbol));
+            const DeviceApi* found = entry ? entry() : nullptr;
+            if (found && found->version == kDeviceApiVersion) return found;
+            ::dlclose(module);
+        }
+        return static_cast<const DeviceApi*>(nullptr);
+    }();
+    return api;
+}
+
+void Beep() { QApplication::beep(); }
+
+class LazyMidi : public MidiBackend {
+public:
+    std::vector<std::string> outputNames() override {
+        return real() ? real_->outputNames() : std::vector<std::string>{};
+    }
+    std::vector<std::string> inputNames() override {
+        return real() ? real_->inputNames() : std::vector<std::string>{};
+    }
+    bool openOutput(int device) override { return real() && real_->openOutput(device); }
+    void closeOutput() override {
+        if (real_) real_->closeOutput();
+    }
+    bool sendOutput(const MidiBytes& message, std::int64_t dueNs) override {
+        return real_ && real_->sendOutput(message, dueNs);
+    }
+    bool openInput(int device, MidiInputQueue& queue) override {
+        return real() && real_->openInput(device, queue);
+    }
+    void closeInput() override {
+        if (real_) real_->closeInput();
+    }
+
+private:
+    MidiBackend* real() {
+        if (!tried_) {
+            tried_ = true;
+            if (const DeviceApi* api = Devices()) real_.reset(api->makeMidi());
+        }
+        return real_.get();
+    }
+    bool tried_ = false;
+    std::unique_ptr<MidiBackend> real_;
+};
+
+class LazySound : public SoundPlayer {
+public:
+    void prepare(const std::vector<std::string>& paths) override {
+        if (real()) real_->prepare(paths);
+    }
+    void play(const std::string& path, std::int64_t dueNs) override {
+        if (real())
+            real_->play(path, dueNs);
+        else
+            Beep();
+    }
+    void beep() override { Beep(); }
+
+private:
+    SoundPlayer* real() {
+        if (!tried_) {
+            tried_ = true;
+            if (const DeviceApi* api = Devices()) real_.reset(api->makeSound(&Beep));
+        }
+        return real_.get();
+    }
+    bool tried_ = false;
+    std::unique_ptr<SoundPlayer> real_;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<LazyMidi>(); }
+std::unique_ptr<SoundPlayer> MakeAudioPlayer() { return std::make_unique<LazySound>(); }
+
+void SetJackInputHooks(void (*enter)(), void (*leave)()) {
+    if (const DeviceApi* api = Devices()) api->setJackInputHooks(enter, leave);
+}
+
+}  // namespace tempolan
