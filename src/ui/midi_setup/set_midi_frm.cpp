@@ -7,6 +7,7 @@
 #include "logic/midi/midi_lists.h"
 #include "logic/timing/numbers.h"
 #include "model/program_state.h"
+#include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/spin_button.h"
@@ -38,13 +39,11 @@ const TipRow kTips[] = {
 
 // Lists and value boxes: green text on black.
 void GreenOnBlack(QWidget* w) {
+    SetBackColour(w, Qt::black);
+    SetTextColour(w, QColor(0, 255, 0));
     QPalette pal = w->palette();
-    for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button}) pal.setColor(role, Qt::black);
-    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        pal.setColor(role, QColor(0, 255, 0));
     pal.setColor(QPalette::Highlight, QColor(0, 128, 0));
     w->setPalette(pal);
-    w->setAutoFillBackground(true);
 }
 
 // A green-on-black list box at its place.
