@@ -10,6 +10,8 @@
 
 #include "ui/message_box/cmbox.h"
 #include "ui/widgets/ui_units.h"
+#include "model/metronome.h"
+#include "model/timing_model.h"
 #include "ui/main/main_frm.h"
 #include "ui_support.h"
 
@@ -127,6 +129,37 @@ private slots:
         QCOMPARE(Text("DelTimeTxt"), typed == "12a" ? QString("779.220779220779") : delay);
         QCOMPARE(BoxTitle(), title);
         if (!title.isEmpty()) QCOMPARE(Window("CMBox")->isVisible(), true);
+    }
+
+    // What the other windows show of the main window arrives through the timing model's
+    // signals, at once, inside the flow that changed it.
+    void timingModel_announcesWhatTheOtherWindowsShow() {
+        TimingModel& model = App().timing;
+        QSignalSpy tempo(&model, &TimingModel::tempoChanged);
+        QSignalSpy bars(&model, &TimingModel::barsPerMinuteChanged);
+        QSignalSpy captions(&model, &TimingModel::sampleCaptionsChanged);
+        QSignalSpy length(&model, &TimingModel::lengthRecalculationDue);
+        QSignalSpy top(&model, &TimingModel::beatsPerBarChanged);
+        QSignalSpy bottom(&model, &TimingModel::beatValueChanged);
+        Paste("TempoTxt", "90");
+        QCOMPARE(tempo.last().at(0).toInt(), 90);
+        QCOMPARE(bars.last().at(0).toString(), QString("22.50"));
+        QVERIFY(length.count() > 0);
+        QCOMPARE(captions.last().at(1).toString(), model.QuantizeUnit);
+        QCOMPARE(captions.last().at(2).toString(), QString("29400.00"));
+        TypeOver("TSTtxt", "3");
+        QCOMPARE(top.last().at(0).toInt(), 3);
+        QCOMPARE(bars.last().at(0).toString(), QString("30.00"));
+        TypeOver("TSBtxt", "8");
+        QCOMPARE(bottom.last().at(0).toInt(), 8);
+
+        QSignalSpy flash(&App().metronome, &Metronome::beatFlash);
+        QSignalSpy strip(&App().metronome, &Metronome::beatStripHidden);
+        Main()->MetroOnOff();
+        App().metronome.regT()->tick();
+        QCOMPARE(flash.last().at(0).toInt(), 0x0000FF);  // red on the downbeat
+        Main()->MetroOnOff();
+        QCOMPARE(strip.count(), 1);
     }
 
     void tempo_typingOneDigitFormatsAtOnce() {
