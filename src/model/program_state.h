@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "logic/midi/chord_recognition.h"
 #include "logic/midi/midi_lists.h"
 #include "logic/settings/display_prefs.h"
 
@@ -33,6 +34,7 @@ struct ProgramState {
     DisplayPrefs Prefs;
     MidiSetup Midi;
     MidiInMessage MidiIn;
+    ChordMemory Chords;  // Chord Cue's note memory, kept while its window comes and goes
     RequestFlags Requests;
     std::int16_t TapTrim = 60;
     // Start-up: the counter the start-up window and the main window's status timer share,

@@ -95,6 +95,11 @@ public:
     virtual void closeInput() = 0;
 };
 
+// Codes of the input port's errors. Chord Cue shows its no-input warning for every code but
+// 0 and 8, which stay free for notices.
+inline constexpr int kMidiInputLost = 1;    // the device, or the server it was on, went away
+inline constexpr int kMidiInputFailed = 2;  // the MIDI system reported a failure
+
 // The real MIDI system: the ALSA sequencer and, where a server runs, JACK. The device module
 // that reaches them is loaded on the first call that needs it.
 std::unique_ptr<MidiBackend> MakeRtMidiBackend();

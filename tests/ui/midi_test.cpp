@@ -83,9 +83,10 @@ private slots:
     }
 
     void load_listsDevicesAndOpensThePorts() {
-        QVERIFY(!App().forms.isLoaded("SetMIDIfrm"));
-        Setup();
-        QVERIFY(!Setup()->isVisible());  // reached, not shown
+        // Chord Cue, touched at start-up, starts the input port, which brings the MIDI setup
+        // window into being, hidden, with its ports.
+        QVERIFY(App().forms.isLoaded("SetMIDIfrm"));
+        QVERIFY(!Setup()->isVisible());
         QCOMPARE(Items(Combo("MidOutDevCmb")),
                  QStringList({"Tempolan Pro MIDI Out", "Synth A", "Synth B"}));
         QCOMPARE(Items(Combo("MidInDevCmb")), QStringList({"Keyboard", "Pad"}));
@@ -314,8 +315,14 @@ private slots:
     }
 
     void noMidiSystem_opensWithEmptyListsAndNothingFails() {
-        midi()->outputs.clear();
-        midi()->inputs.clear();
+        // A program started on a MIDI system without devices.
+        run_.reset();
+        auto empty = std::make_unique<FakeMidi>();
+        empty->outputs.clear();
+        empty->inputs.clear();
+        ProgramRun::Options options;
+        options.midi = std::move(empty);
+        run_ = std::make_unique<ProgramRun>(std::move(options));
         Setup()->show();
         QCOMPARE(Combo("MidInDevCmb")->count(), 0);
         QCOMPARE(Combo("MidOutDevCmb")->count(), 1);

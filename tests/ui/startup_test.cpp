@@ -152,6 +152,18 @@ private slots:
         QVERIFY(!QFile::exists("/nonexistent-tempolan-folder"));
     }
 
+    // Start-up writes the colours and the tempo into Chord Cue, which comes into being hidden,
+    // resets its note memory (a Note Off for every note on channel 1) and starts the MIDI input,
+    // whose window comes into being hidden with its ports.
+    void startUp_touchesChordCueWhichResetsAndStartsTheInput() {
+        ProgramRun run;
+        QVERIFY(Window("CQ1Frm") && !Window("CQ1Frm")->isVisible());
+        QVERIFY(Window("SetMIDIfrm") && !Window("SetMIDIfrm")->isVisible());
+        QCOMPARE(run.midi->sent.size(), std::size_t{128});
+        QCOMPARE(run.midi->sent.back(), (MidiBytes{128, 127, 0}));
+        QCOMPARE(run.midi->openInputDevice, 0);
+    }
+
     void keyOnSplash_showsMainAtOnce_statusTextStaysTenTicks() {
         ProgramRun run;
         auto* splash = Window("SplashFrm");

@@ -119,6 +119,8 @@ private slots:
         QWidget* main = Window("MainFrm");
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
+        // What start-up sent (Chord Cue's reset) is not the test's.
+        run_->midi->clearSent();
     }
     void cleanup() { run_.reset(); }
 };

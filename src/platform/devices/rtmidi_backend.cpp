@@ -173,7 +173,7 @@ private:
     // Runs on one of the library's threads like a signal handler: the queue's error slot
     // takes it without locking.
     static void shutdown(void* arg) {
-        static_cast<JackMidiIn*>(arg)->queue_->fail(RtMidiError::DRIVER_ERROR,
+        static_cast<JackMidiIn*>(arg)->queue_->fail(kMidiInputLost,
                                                     "the JACK server stopped");
     }
 
@@ -344,7 +344,7 @@ private:
     static void onError(RtMidiError::Type type, const std::string& text, void* self) {
         auto* backend = static_cast<RtMidiBackend*>(self);
         if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
-        backend->queue_->fail(static_cast<int>(type), text.c_str());
+        backend->queue_->fail(kMidiInputFailed, text.c_str());
     }
 
     Counts outCounts_;

@@ -297,7 +297,7 @@ void MainFrm::buildMenus() {
         {"OptionsMnu", Kind::Entry, "MidiSetupMnu", "&MIDI Setup", "Ctrl+M", &MainFrm::MidiSetupMnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::ExitMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q", &MainFrm::ChordCueMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S", nullptr},
         {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U", nullptr},
         {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T", nullptr},
@@ -348,6 +348,11 @@ void MainFrm::buildMenus() {
 }
 
 void MainFrm::Reset34Mnu_Click() { ResetTimeSignature("3"); }
+void MainFrm::ChordCueMnu_Click() {
+    QWidget* chordCue = context_.forms.get("CQ1Frm");
+    chordCue->show();
+    chordCue->activateWindow();
+}
 void MainFrm::Reset44Mnu_Click() { ResetTimeSignature("4"); }
 void MainFrm::PrintingMnu_Click() { context_.state.Requests.PrintRequested = true; }
 void MainFrm::MidiSetupMnu_Click() { context_.forms.get("SetMIDIfrm")->show(); }

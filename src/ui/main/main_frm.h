@@ -75,6 +75,7 @@ public:
     void Calculator_Click();
     void ShowGrid_Click();
     void Reset34Mnu_Click();
+    void ChordCueMnu_Click();
     void Reset44Mnu_Click();
     void PrintingMnu_Click();
     void MidiSetupMnu_Click();

@@ -7,6 +7,7 @@
 #include "logic/midi/midi_lists.h"
 #include "logic/timing/numbers.h"
 #include "model/program_state.h"
+#include "ui/chord_cue/cq1_frm.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -295,6 +296,8 @@ void SetMIDIfrm::MidInDevCmb_Click() {
     if (in_->isOpen()) in_->close();
     in_->selectDevice(midInDevCmb_->currentIndex());
     in_->open();
+    // Once input has been seen, choosing a device brings Chord Cue's chord display back.
+    if (context_.state.MidiIn.Status != 0) context_.forms.get<CQ1Frm>()->RestoreChordDisplay();
 }
 
 void SetMIDIfrm::MIDIInput1_Message() {
@@ -309,14 +312,18 @@ void SetMIDIfrm::MIDIInput1_Message() {
             out_->setData2(m.Data2);
             out_->send();
         }
+        // Chord Cue takes the note messages while it is shown (asking creates it, hidden).
+        if (context_.forms.get<CQ1Frm>()->isVisible() && m.Status >= 128 && m.Status <= 159)
+            context_.forms.get<CQ1Frm>()->GetInNote(m.Status, m.Data1);
         in_->discard();
     }
     if (m.Status >= 144 && m.Status <= 159) midiInLed_->show();
     if (m.Status >= 128 && m.Status <= 143) midiInLed_->hide();
 }
 
-void SetMIDIfrm::MIDIInput1_Error(int, const QString&) {
-    // An input error shows nothing in this window.
+void SetMIDIfrm::MIDIInput1_Error(int code, const QString&) {
+    // Nothing shows here; Chord Cue turns to its no-input warning.
+    if (code != 0 && code != 8) context_.forms.get<CQ1Frm>()->ShowNoMidiInput();
 }
 
 void SetMIDIfrm::NotesOff_Click() {

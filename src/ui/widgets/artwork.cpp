@@ -131,4 +131,88 @@ QPixmap MetronomeSwitchPixmap(bool running, QSize size) {
     return pm;
 }
 
+namespace {
+const QColor kSignGreen(0, 255, 0);
+}  // namespace
+
+QPixmap KeyboardPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    const double w = size.width() / 7.0;
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 7; ++i) p.drawRect(QRectF(i * w, 0, w, size.height() - 1));
+    // Black keys after C, D, F, G and A.
+    p.setBrush(Qt::black);
+    for (int after : {0, 1, 3, 4, 5})
+        p.drawRect(QRectF((after + 1) * w - w * 0.3, 0, w * 0.6, size.height() * 0.58));
+    return pm;
+}
+
+QPixmap SharpPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    p.setPen(QPen(kSignGreen, w * 0.1, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(w * 0.38, h * 0.18), QPointF(w * 0.38, h * 0.86));
+    p.drawLine(QPointF(w * 0.64, h * 0.12), QPointF(w * 0.64, h * 0.80));
+    p.setPen(QPen(kSignGreen, h * 0.07, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(w * 0.15, h * 0.42), QPointF(w * 0.88, h * 0.34));
+    p.drawLine(QPointF(w * 0.15, h * 0.66), QPointF(w * 0.88, h * 0.58));
+    return pm;
+}
+
+QPixmap FlatPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    p.setPen(QPen(kSignGreen, w * 0.1, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(w * 0.3, h * 0.08), QPointF(w * 0.3, h * 0.88));
+    QPainterPath bowl;
+    bowl.moveTo(w * 0.3, h * 0.6);
+    bowl.cubicTo(w * 0.55, h * 0.45, w * 0.9, h * 0.52, w * 0.72, h * 0.68);
+    bowl.cubicTo(w * 0.6, h * 0.78, w * 0.45, h * 0.82, w * 0.3, h * 0.88);
+    p.setPen(QPen(kSignGreen, w * 0.09));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bowl);
+    return pm;
+}
+
+QPixmap KeyboardButtonPicture(bool showing, QSize size) {
+    QPixmap pm(size);
+    pm.fill(QColor(192, 192, 192));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF keys(size.width() * 0.2, size.height() * 0.3, size.width() * 0.6, size.height() * 0.4);
+    p.drawPixmap(keys.toRect(), KeyboardPicture(keys.size().toSize()));
+    // An arrow: into the panel to hide the keyboard, out of it to show it.
+    p.setPen(QPen(QColor(0, 100, 0), std::max(1.0, size.width() / 16.0)));
+    const double y = size.height() * 0.15, x0 = size.width() * 0.3, x1 = size.width() * 0.7;
+    p.drawLine(QPointF(x0, y), QPointF(x1, y));
+    const double tip = showing ? x1 : x0, back = showing ? -1 : 1;
+    p.drawLine(QPointF(tip, y), QPointF(tip + back * size.width() * 0.12, y - size.height() * 0.08));
+    p.drawLine(QPointF(tip, y), QPointF(tip + back * size.width() * 0.12, y + size.height() * 0.08));
+    return pm;
+}
+
+QPixmap ChordCueStripPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f("Times New Roman");
+    f.setPixelSize(std::max(8, size.height() * 6 / 10));
+    f.setBold(true);
+    f.setItalic(true);
+    p.setFont(f);
+    p.setPen(kSignGreen);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, "Tempolan Pro  Chord Cue");
+    return pm;
+}
+
 }  // namespace tempolan

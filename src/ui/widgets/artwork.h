@@ -17,4 +17,13 @@ QPixmap MessageIconPixmap(IconKind kind);
 // The metronome switch: a raised button when stopped, pressed in when running.
 QPixmap MetronomeSwitchPixmap(bool running, QSize size);
 
+// Chord Cue's pictures: a one-octave keyboard (C to B, white keys with the five black ones
+// over them), the sharp and flat signs in green on black, the keyboard view's hide and show
+// buttons, and the strip beside the last note.
+QPixmap KeyboardPicture(QSize size);
+QPixmap SharpPicture(QSize size);
+QPixmap FlatPicture(QSize size);
+QPixmap KeyboardButtonPicture(bool showing, QSize size);
+QPixmap ChordCueStripPicture(QSize size);
+
 }  // namespace tempolan

@@ -1,0 +1,412 @@
+#include "ui/chord_cue/cq1_frm.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "logic/midi/chord_cue_layout.h"
+#include "logic/midi/chord_recognition.h"
+#include "model/metronome.h"
+#include "model/program_state.h"
+#include "model/timing_model.h"
+#include "ui/main/main_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/form_widgets.h"
+#include "ui/widgets/forms.h"
+#include "ui/widgets/status_tips.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
+
+namespace tempolan {
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kDarkGreen = FromColourValue(0x008000);
+const QColor kRed(255, 0, 0);
+
+constexpr QEvent::Type kMove = QEvent::MouseMove;
+const TipRow kTips[] = {
+    {"KeyHotOverlay", kMove, " The keyboard display shows notes which are currently on. Click to reset notes."},
+    {"ChrdRootLbl", kMove, ""},
+    {"SSPanel1", kMove, ""},
+};
+
+// Key markers by pitch class: left edge, and whether the key is black (white keys stand lower).
+constexpr double kMarkerLeft[12] = {195, 390, 525, 705, 855, 1140, 1335, 1470, 1635, 1800, 1980, 2130};
+constexpr bool kBlackKey[12] = {false, true, false, true, false, false,
+                                true,  false, true, false, true, false};
+
+QWidget* Panel(QWidget* parent, const char* name, QRect rect, const QColor& colour) {
+    QFrame* panel = MakePanel(parent, name, rect, QFrame::Raised);
+    FillBackground(panel, colour);
+    return panel;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text, QRect rect, const QFont& font,
+                const QColor& colour, Qt::Alignment align) {
+    QLabel* label = MakeLabel(parent, name, text, rect, font, align);
+    SetTextColour(label, colour);
+    return label;
+}
+
+QLabel* Picture(QWidget* parent, const char* name, QRect rect, const QPixmap& pixmap) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(name);
+    picture->setGeometry(rect);
+    picture->setPixmap(pixmap);
+    return picture;
+}
+
+// The tempo panel: the fraction stroke between the two numbers and the rule above the tempo.
+class TempoPanel : public QFrame {
+public:
+    explicit TempoPanel(QWidget* parent) : QFrame(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        auto px = [](double twips) { return twips / kTwipsPerPixel; };
+        p.setPen(QPen(kGreen, 2));
+        p.drawLine(QPointF(px(180), px(720)), QPointF(px(810), px(375)));
+        p.setPen(QPen(kDarkGreen, 1));
+        p.drawLine(QPointF(px(45), px(1095)), QPointF(px(915), px(1095)));
+    }
+};
+
+}  // namespace
+
+CQ1Frm::CQ1Frm(AppContext& context) : context_(context) {
+    setObjectName(kName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Tempolan Pro - ChordCue");
+    setWindowIcon(ProgramIcon());
+    // A fixed single border that may be maximised, without a minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    FillBackground(this, Qt::black);
+    resize(Tw(7800), Tw(5310));
+    buildDisplay();
+    buildStrip();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(5000);
+    connect(timer1_, &QTimer::timeout, this, &CQ1Frm::Timer1_Timer);
+
+    new StatusTips(this, kTips, context_.control);
+
+    // What the main window and the metronome write into the window.
+    connect(&context_.timing, &TimingModel::tempoChanged, this,
+            [this](int tempo) { tempd_->setText(QString::number(tempo)); });
+    connect(&context_.timing, &TimingModel::beatsPerBarChanged, this,
+            [this](int beats) { tstd_->setText(QString::number(beats)); });
+    connect(&context_.timing, &TimingModel::beatValueChanged, this,
+            [this](int value) { tsbd_->setText(QString::number(value)); });
+    connect(&context_.metronome, &Metronome::beatFlash, this,
+            [this](std::int32_t colour) { SetBackColour(mFlsh_, FromColourValue(colour)); });
+    connect(&context_.metronome, &Metronome::beatStripHidden, this, [this] { flashPanel_->hide(); });
+}
+
+void CQ1Frm::buildDisplay() {
+    ssPanel2_ = Panel(this, "SSPanel2", TwRect(15, 15, 7770, 4035), Qt::black);
+    chrdRootLbl_ = Caption(ssPanel2_, "ChrdRootLbl", "", TwRect(60, 90, 3510, 3615),
+                           Font("Times New Roman", 180, true), kGreen, Qt::AlignRight | Qt::AlignVCenter);
+    shaFlaImg_ = Picture(ssPanel2_, "ShaFlaImg", TwRect(3600, 180, 990, 1935), {});
+    shaFlaImg_->hide();
+    majMinLbl_ = Caption(ssPanel2_, "MajMinLbl", "", TwRect(3585, 2220, 4140, 1500),
+                         Font("Times New Roman", 63.75, true), kGreen, Qt::AlignLeft | Qt::AlignVCenter);
+    majMinLbl_->setToolTip("This area displays chord information based on the MIDI input.");
+    noMidiLbl_ = Caption(ssPanel2_, "noMIDIlbl", "NO  MIDI  INPUT", TwRect(1485, 1710, 4710, 540),
+                         Font("Sans Serif", 18, false), kRed, Qt::AlignCenter);
+    noMidiLbl_->setToolTip("Check MIDI settings. leads, keyboard etc.");
+    noMidiLbl_->hide();
+    image2_ = Picture(this, "Image2", TwRect(0, 0, 990, 1935), FlatPicture(TwRect(0, 0, 990, 1935).size()));
+    image3_ = Picture(this, "Image3", TwRect(0, 0, 990, 1935), SharpPicture(TwRect(0, 0, 990, 1935).size()));
+    image2_->hide();
+    image3_->hide();
+
+    // The tempo and time signature panel, hidden until the metronome button opens it.
+    tsDisp_ = new TempoPanel(ssPanel2_);
+    tsDisp_->setObjectName("TSDISP");
+    FillBackground(tsDisp_, Qt::black);
+    tsDisp_->setGeometry(TwRect(6795, -1, 975, 1590));
+    tsDisp_->hide();
+    const QFont tsFont = Font("Times New Roman", 18, true);
+    tstd_ = Caption(tsDisp_, "TSTD", "4", TwRect(90, 45, 450, 540), tsFont, kGreen, Qt::AlignLeft | Qt::AlignTop);
+    tsbd_ = Caption(tsDisp_, "TSBD", "4", TwRect(420, 480, 450, 540), tsFont, kGreen, Qt::AlignRight | Qt::AlignTop);
+    tsbd_->setToolTip("time signature");
+    tempd_ = Caption(tsDisp_, "TEMPD", "Label2", TwRect(60, 1140, 855, 375), Font("Sans Serif", 13.5, false),
+                     kGreen, Qt::AlignCenter);
+    tempd_->setToolTip("tempo (bpm)");
+    auto* closePanel = MakeButton(tsDisp_, "SSCommand1", "", TwRect(765, 30, 180, 180));
+    closePanel->setFocusPolicy(Qt::NoFocus);
+    connect(closePanel, &QPushButton::clicked, this, &CQ1Frm::SSCommand1_Click);
+    for (QWidget* w : {static_cast<QWidget*>(tsDisp_), static_cast<QWidget*>(tstd_), static_cast<QWidget*>(tsbd_)})
+        w->installEventFilter(this);
+}
+
+void CQ1Frm::buildStrip() {
+    ssPanel1_ = Panel(this, "SSPanel1", TwRect(0, 4065, 11985, 1230), FromColourValue(kButtonFace));
+    const QSize inSize = TwRect(0, 0, 540, 540).size();
+    cueBtnIn_ = Picture(ssPanel1_, "CueBtnIn", TwRect(90, 105, 540, 540), KeyboardButtonPicture(false, inSize));
+    cueBtnIn_->setToolTip("hide keyboard display");
+    cueBtnOut_ = Picture(ssPanel1_, "CueBtnOut", TwRect(105, 105, 510, 510),
+                         KeyboardButtonPicture(true, TwRect(0, 0, 510, 510).size()));
+    cueBtnOut_->setToolTip("show keyboard display");
+    cueBtnOut_->hide();
+    auto* quit = MakeButton(ssPanel1_, "CQQuitBtn", "Quit", TwRect(90, 765, 540, 345), "closes Chord Cue");
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+
+    keyView_ = Panel(ssPanel1_, "KeyView", TwRect(855, 90, 2415, 1095), Qt::black);
+    keyHotOverlay_ = Picture(keyView_, "KeyHotOverlay", TwRect(90, 90, 2235, 915),
+                             KeyboardPicture(TwRect(90, 90, 2235, 915).size()));
+    for (int pc = 0; pc < 12; ++pc) {
+        auto* marker = new QWidget(keyView_);
+        marker->setObjectName(QString("KI(%1)").arg(pc));
+        marker->setGeometry(TwRect(kMarkerLeft[pc], kBlackKey[pc] ? 180 : 490, 90, kBlackKey[pc] ? 450 : 465));
+        FillBackground(marker, kRed);
+        marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+        marker->hide();
+        ki_[static_cast<std::size_t>(pc)] = marker;
+    }
+
+    // The tool buttons: two rows of three.
+    auto* tools = Panel(ssPanel1_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
+    struct Tool {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (CQ1Frm::*click)();
+    };
+    const Tool toolRows[] = {
+        {"SSCommand2", "Main", "main window", &CQ1Frm::showMainWindow},
+        {"GtBtn", "Guitar", "Virtual Guitar", nullptr},
+        {"SSCommand3", "Tap", "check or set tempo", nullptr},
+        {"SSCommand4", "Watch", "Stopwatch", nullptr},
+        {"SSCommand5", "Click", "start/stop metronome ", &CQ1Frm::SSCommand5_Click},
+        {"SSCommand6", "MIDI", "MIDI Setup", nullptr},
+    };
+    const char* const shows[] = {nullptr, "TuneFrm", "TapTempFrm", "XFrm", nullptr, "SetMIDIfrm"};
+    const QFont small = Font("Arial", 7.5, true);
+    for (int i = 0; i < 6; ++i) {
+        const Tool& t = toolRows[i];
+        QPushButton* b = MakeButton(tools, t.name, t.caption,
+                                    TwRect(0 + 1005 * (i % 3) + 7, i < 3 ? 0 : 345, 1005, 345), t.tip);
+        b->setFont(small);
+        if (t.click)
+            connect(b, &QPushButton::clicked, this, t.click);
+        else
+            connect(b, &QPushButton::clicked, this, [this, name = shows[i]] { showWindow(name); });
+    }
+
+    flashPanel_ = Panel(ssPanel1_, "FlashPanel", TwRect(3375, 45, 3000, 300), Qt::black);
+    flashPanel_->hide();
+    mFlsh_ = new QWidget(flashPanel_);
+    mFlsh_->setObjectName("MFlsh");
+    mFlsh_->setGeometry(TwRect(30, 30, 2925, 240));
+    SetBackColour(mFlsh_, Qt::black);
+
+    Caption(ssPanel1_, "Label1", "LAST NOTE", TwRect(6495, 90, 1140, 240), Font("Sans Serif", 6.75, false),
+            Qt::white, Qt::AlignCenter);
+    currntNoteDisply_ = Caption(ssPanel1_, "CurrntNoteDisply", "=", TwRect(6495, 360, 1140, 705),
+                                Font("Arial", 27.75, false), kGreen, Qt::AlignCenter);
+    currntNoteDisply_->setFrameShape(QFrame::Box);
+    currntNoteDisply_->setToolTip("the last note played");
+    SetBackColour(currntNoteDisply_, FromColourValue(0x004000));
+
+    ssPanel4_ = Panel(ssPanel1_, "SSPanel4", TwRect(7950, 360, 3855, 690), Qt::black);
+    image1_ = Picture(ssPanel4_, "Image1", TwRect(120, 60, 3615, 570),
+                      ChordCueStripPicture(TwRect(120, 60, 3615, 570).size()));
+
+    // Never seen: it only takes the keyboard focus, so that any key resets the memory.
+    cqRstBtn_ = MakeButton(this, "CQRstBtn", "CQ Rst", TwRect(8010, 10000, 765, 255));
+
+    for (QWidget* w : {static_cast<QWidget*>(cueBtnIn_), static_cast<QWidget*>(cueBtnOut_),
+                       static_cast<QWidget*>(keyHotOverlay_), static_cast<QWidget*>(image1_),
+                       static_cast<QWidget*>(cqRstBtn_)})
+        w->installEventFilter(this);
+}
+
+void CQ1Frm::load() {
+    ApplyColours(this, context_.state.Prefs);
+    CentreWindow(this);
+    // The tempo panel starts from the current tempo and time signature.
+    const TimingState& t = context_.timing.state;
+    tempd_->setText(QString::number(static_cast<int>(t.Tempo)));
+    tstd_->setText(QString::number(t.BeatsPerBar));
+    tsbd_->setText(QString::number(t.BeatValue));
+    ResetDisplayMemory();
+    context_.forms.get<SetMIDIfrm>()->input()->start();
+}
+
+ColourTargets CQ1Frm::colourTargets() const {
+    ColourTargets t;
+    t.back = {"CurrntNoteDisply"};
+    t.text = {"CurrntNoteDisply"};
+    t.label = {"Label1"};
+    return t;
+}
+
+// ---- The chord memory --------------------------------------------------------------------
+
+void CQ1Frm::GetInNote(int status, int note) {
+    ChordMemory& memory = context_.state.Chords;
+    const NoteTaken taken = memory.GetInNote(status, note);
+    if (taken.NoteOn) {
+        // The change rule: the same name again changes nothing.
+        const QString name = Q(std::string(memory.LastNoteName()));
+        if (currntNoteDisply_->text() != name) {
+            currntNoteDisply_->setText(name);
+            CurrntNoteDisply_Change();
+        }
+    }
+    publish(taken.Chord);
+}
+
+void CQ1Frm::MidiChordSort() { publish(context_.state.Chords.MidiChordSort()); }
+
+void CQ1Frm::publish(const ChordReading& chord) {
+    for (int pc = 0; pc < 12; ++pc)
+        if (chord.Held & (1u << pc)) ki_[static_cast<std::size_t>(pc)]->show();
+    chrdRootLbl_->setText(Q(std::string(chord.Name.Root)));
+    majMinLbl_->setText(Q(std::string(chord.Name.Quality)));
+    if (chord.Name.Accidental == Accidental::None) {
+        shaFlaImg_->hide();
+    } else {
+        shaFlaImg_->setPixmap((chord.Name.Accidental == Accidental::Sharp ? image3_ : image2_)->pixmap());
+        shaFlaImg_->show();
+    }
+    // Released keys go out only while the keyboard view is shown; hidden, it is brought up to
+    // date by the first note after it comes back.
+    if (keyView_->isVisible())
+        for (int pc = 0; pc < 12; ++pc)
+            if (!(chord.Held & (1u << pc))) ki_[static_cast<std::size_t>(pc)]->hide();
+}
+
+void CQ1Frm::ResetDisplayMemory() {
+    context_.state.Chords.ResetDisplayMemory();
+    MIDIOutput* out = context_.forms.get<SetMIDIfrm>()->output();
+    for (int note = 0; note <= 127; ++note) {
+        out->setStatus(kResetNoteOffStatus);
+        out->setData1(note);
+        out->send();
+    }
+    for (QWidget* marker : ki_) marker->hide();
+}
+
+void CQ1Frm::CheckNoteMemory() {
+    if (!context_.state.Chords.CheckNoteMemory()) return;
+    ResetDisplayMemory();
+    QWidget* tapTempo = context_.forms.find("TapTempFrm");
+    if (!tapTempo || !tapTempo->isVisible()) cqRstBtn_->setFocus();
+}
+
+void CQ1Frm::CurrntNoteDisply_Change() {
+    noMidiLbl_->hide();
+    chrdRootLbl_->show();
+    majMinLbl_->show();
+    shaFlaImg_->show();
+}
+
+void CQ1Frm::ShowNoMidiInput() {
+    noMidiLbl_->show();
+    chrdRootLbl_->hide();
+    majMinLbl_->hide();
+    shaFlaImg_->hide();
+}
+
+void CQ1Frm::RestoreChordDisplay() { CurrntNoteDisply_Change(); }
+
+// ---- Panels and buttons --------------------------------------------------------------------
+
+void CQ1Frm::setTempoPanelWidth(double twips) {
+    tsDispWidth_ = twips;
+    tsDisp_->resize(Tw(twips), tsDisp_->height());
+    // Each step is painted, so the panel visibly grows or shrinks.
+    if (tsDisp_->isVisible()) tsDisp_->repaint();
+}
+
+void CQ1Frm::SSCommand5_Click() {
+    tsDisp_->show();
+    while (tsDispWidth_ < 975) setTempoPanelWidth(tsDispWidth_ + 30);
+    context_.forms.get<MainFrm>()->MetroOnOff();
+    if (context_.metronome.isRunning()) flashPanel_->show();
+}
+
+void CQ1Frm::SSCommand1_Click() {
+    while (tsDispWidth_ > 160) setTempoPanelWidth(tsDispWidth_ - 50);
+    tsDisp_->hide();
+}
+
+void CQ1Frm::showMainWindow() {
+    QWidget* main = context_.forms.get<MainFrm>();
+    main->show();
+    main->showNormal();
+}
+
+void CQ1Frm::showWindow(const char* name) {
+    if (QWidget* w = context_.forms.get(name)) w->show();
+}
+
+void CQ1Frm::layOut() {
+    QScreen* screen = this->screen();
+    const double screenWidth = screen ? ToTwips(screen->size().width()) : 1e9;
+    const QRect outer = frameGeometry();
+    const ChordCueLayout l = LayOutChordCue(ToTwips(outer.height()), ToTwips(outer.width()), screenWidth);
+    ssPanel1_->setGeometry(0, Tw(l.stripTop), Tw(l.stripWidth), ssPanel1_->height());
+    ssPanel2_->move(Tw(l.displayLeft), Tw(l.displayTop));
+    if (!l.logoFits) ssPanel4_->hide();
+}
+
+// ---- Events --------------------------------------------------------------------------------
+
+bool CQ1Frm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        context_.forms.get<SetMIDIfrm>()->input()->start();
+        timer1_->start();
+    }
+    return QWidget::event(e);
+}
+
+void CQ1Frm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layOut();
+}
+
+void CQ1Frm::closeEvent(QCloseEvent* e) {
+    timer1_->stop();
+    QWidget::closeEvent(e);
+}
+
+bool CQ1Frm::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    if (type == QEvent::MouseButtonPress) {
+        if (watched == keyHotOverlay_) ResetDisplayMemory();
+        if (watched == cueBtnIn_) {
+            cueBtnOut_->show();
+            cueBtnOut_->raise();
+            keyView_->hide();
+        }
+        if (watched == cueBtnOut_) {
+            cueBtnOut_->hide();
+            keyView_->show();
+        }
+    }
+    if (type == QEvent::MouseButtonDblClick) {
+        if (watched == image1_) context_.control.showAbout();
+        if (watched == tsDisp_ || watched == tstd_ || watched == tsbd_) showMainWindow();
+    }
+    if (watched == cqRstBtn_ && type == QEvent::KeyPress) {
+        ResetDisplayMemory();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+TEMPOLAN_REGISTER_WINDOW(CQ1Frm, 7)
+
+}  // namespace tempolan
