@@ -2,6 +2,7 @@
 // and a recording JACK client connected to them checks what goes out on the wire.
 // scripts/test.sh starts the server (dummy backend) before the tests.
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QtTest>
 
@@ -118,6 +119,30 @@ private slots:
         QVERIFY(receive(2));
         QCOMPARE(received_[1], (Bytes{176, 7, 64}));
         QVERIFY(!In("MidiInLED")->isHidden());
+    }
+
+    // A keyboard on the server plays C, E and G with Chord Cue shown: the window names the
+    // chord and marks the three keys; releasing them blanks it again.
+    void chordCue_namesTheChordPlayedOnAKeyboard() {
+        Main()->findChild<QAction*>("ChordCueMnu")->trigger();
+        QWidget* cue = Window("CQ1Frm");
+        QVERIFY(QTest::qWaitForWindowExposed(cue));
+        auto caption = [cue](const char* name) { return cue->findChild<QLabel*>(name)->text(); };
+        auto marked = [cue] {
+            QList<int> shown;
+            for (int pc = 0; pc < 12; ++pc)
+                if (!cue->findChild<QWidget*>(QString("KI(%1)").arg(pc))->isHidden()) shown << pc;
+            return shown;
+        };
+        for (unsigned char note : {60, 64, 67}) recorder_.send({144, note, 100});
+        QTRY_COMPARE_WITH_TIMEOUT(caption("CurrntNoteDisply"), QString("G"), 10000);
+        QCOMPARE(caption("ChrdRootLbl"), QString("C"));
+        QCOMPARE(caption("MajMinLbl"), QString());
+        QCOMPARE(marked(), QList<int>({0, 4, 7}));
+        for (unsigned char note : {60, 64, 67}) recorder_.send({128, note, 0});
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QList<int>(), 10000);
+        QCOMPARE(caption("ChrdRootLbl"), QString());
+        cue->close();
     }
 
     void aBurstOf10000Messages_isForwardedWholeAndInOrder() {

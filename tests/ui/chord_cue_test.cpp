@@ -192,6 +192,11 @@ private slots:
         QTest::mouseClick(In("CQQuitBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Cue());
+        // Notes played meanwhile pass through untouched and do not bring it back.
+        midi()->clearSent();
+        play({B({144, 62, 100})});
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({144, 62, 100})}));
+        QVERIFY(!Cue());
         midi()->clearSent();
         open();
         QCOMPARE(midi()->sent.size(), std::size_t{128});  // the reset of the new window

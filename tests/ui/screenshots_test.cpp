@@ -91,6 +91,27 @@ private slots:
         // Dark red lines instead of black.
         QCOMPARE(At(shot, 4440, 1000), QColor(128, 0, 0));
     }
+
+    // Chord Cue holding F sharp minor: the picture is kept as chord-cue.png; the markers of
+    // F sharp, A and C sharp are red on the keyboard, the rest of it white or black.
+    void chordCue() {
+        Main()->findChild<QAction*>("ChordCueMnu")->trigger();
+        QWidget* cue = Window("CQ1Frm");
+        QVERIFY(QTest::qWaitForWindowExposed(cue));
+        for (int note : {54, 57, 61}) run_->midi->play(MidiBytes{144, static_cast<unsigned char>(note), 100});
+        QCoreApplication::processEvents();
+        QCOMPARE(Control<QLabel>("CQ1Frm", "ChrdRootLbl")->text(), QString("F"));
+        QImage image = cue->grab().toImage();
+        QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
+        const qreal ratio = image.devicePixelRatio();
+        image.save(dir.filePath(ratio > 1 ? QString("chord-cue@%1x.png").arg(ratio) : "chord-cue.png"));
+        auto colourOf = [&](const char* name) {
+            QWidget* w = Control<QWidget>("CQ1Frm", name);
+            return image.pixelColor((QPointF(w->mapTo(cue, w->rect().center())) * ratio).toPoint());
+        };
+        for (const char* held : {"KI(6)", "KI(9)", "KI(1)"}) QCOMPARE(colourOf(held), QColor(255, 0, 0));
+        QCOMPARE(colourOf("SSPanel2").value(), 0);  // black behind the letters
+    }
 };
 
 QTEST_MAIN(Screenshots)

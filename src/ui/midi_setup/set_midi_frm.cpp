@@ -312,9 +312,12 @@ void SetMIDIfrm::MIDIInput1_Message() {
             out_->setData2(m.Data2);
             out_->send();
         }
-        // Chord Cue takes the note messages while it is shown (asking creates it, hidden).
-        if (context_.forms.get<CQ1Frm>()->isVisible() && m.Status >= 128 && m.Status <= 159)
-            context_.forms.get<CQ1Frm>()->GetInNote(m.Status, m.Data1);
+        // Chord Cue takes the note messages while it is shown. A closed Chord Cue is not
+        // shown, and asking does not bring it back: its load would cut every sounding note
+        // with a Note Off on channel 1 in the middle of what is played through THRU.
+        CQ1Frm* chordCue = context_.forms.find<CQ1Frm>();
+        if (chordCue && chordCue->isVisible() && m.Status >= 128 && m.Status <= 159)
+            chordCue->GetInNote(m.Status, m.Data1);
         in_->discard();
     }
     if (m.Status >= 144 && m.Status <= 159) midiInLed_->show();
