@@ -44,6 +44,8 @@ struct ProgramState {
     bool AboutMode = false;
     QString AppFolder;  // with a trailing "/"
     bool Ended = false;
+    // The Virtual Guitar's MIDI channel, 0 to 15: kept when its window closes.
+    std::int16_t GuitarChannel = 0;
 };
 
 }  // namespace tempolan

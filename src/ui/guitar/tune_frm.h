@@ -1,0 +1,95 @@
+// TuneFrm: the Virtual Guitar, a tuning aid and strumming toy. Six strings, each tuned to the
+// chosen note of its list, sound through the MIDI setup window's output port (the first note
+// creates that window, hidden, which opens the ports):
+//   pointer over a string -> the string takes the focus -> it sounds as it loses the focus, to
+//     the next string or to Option1 when the pointer moves on over the bare panel or the mute
+//     pad; a mouse press or a key on a string sounds it at once; the cursor keys move the focus
+//     from string to string
+//   MuteBtn -> 128 Note Offs on the guitar channel
+//   SSCommand7 -> StringPanel moves aside to show SetPanel (notes, channel, velocity) and back
+// The channel is ProgramState::GuitarChannel and outlasts the window; the velocity and the
+// tuning start afresh each time the window is created. Closing destroys the window.
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "logic/midi/guitar.h"
+#include "logic/midi/midi_lists.h"
+#include "ui/widgets/app_context.h"
+
+namespace tempolan {
+
+class MIDIOutput;
+
+class TuneFrm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "TuneFrm";
+    explicit TuneFrm(AppContext& context);
+    void load();
+
+    // Fills List1 to List6 with the note names and chooses the default tuning. When a list
+    // cannot take its default entry, "ERROR" goes into List1 and the rest is skipped.
+    void FillNoteLists(std::span<const std::string_view> names = NoteList());
+
+    int guitarVelocity() const { return guitarVelocity_; }
+
+    // Event handlers; `string` is 1 (SSCommand1, top) to 6 (SSCommand6, bottom).
+    void SSCommand_MouseMove(int string);
+    void SSCommand_MouseDown(int string);
+    void SSCommand_KeyDown(int string, StringKey key);
+    void SSCommand_LostFocus(int string);
+    void StringPanel_MouseMove();
+    void MuteBtn_MouseDown();
+    void MuteBtn_KeyDown();
+    void MuteBtn_MouseMove();
+    void MuteBtn_MouseUp();
+    void SSCommand7_Click();
+    void SSCommand8_Click();
+    void SpinButton1_SpinUp();
+    void SpinButton1_SpinDown();
+    void SpinButton2_SpinUp();
+    void SpinButton2_SpinDown();
+    void Label1_Change();
+    void Label3_Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Sounds a string: a Note On of its chosen note; nothing for a list entry that names no
+    // MIDI note.
+    void playString(int string);
+    // Note Offs for every note, 0 to 127, on the guitar channel.
+    void muteAll();
+    MIDIOutput* output();
+    int stringOf(QObject* watched) const;
+    void setLabelText(QLabel* label, const QString& text);
+
+    AppContext& context_;
+    int guitarVelocity_ = kGuitarDefaultVelocity;
+    // A string has sounded since the mute pad last silenced the strings.
+    bool soundedSinceMute_ = false;
+    bool closing_ = false;
+
+    QPushButton* ssCommand7_ = nullptr;
+    QPushButton* muteBtn_ = nullptr;
+    QWidget* stringPanel_ = nullptr;
+    QWidget* setPanel_ = nullptr;
+    std::array<QPushButton*, kGuitarStrings> strings_{};
+    std::array<QListWidget*, kGuitarStrings> lists_{};
+    QLabel* label1_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QRadioButton* option1_ = nullptr;
+};
+
+}  // namespace tempolan
