@@ -145,6 +145,20 @@ private slots:
         cue->close();
     }
 
+    // Plucking the Virtual Guitar's string 1 sounds E3 on channel 1 at the recording client.
+    void guitar_stringOneSoundsOnTheWire() {
+        Main()->findChild<QAction*>("GuitarMnu")->trigger();
+        QWidget* guitar = Window("TuneFrm");
+        QVERIFY(QTest::qWaitForWindowExposed(guitar));
+        received_.clear();
+        QTest::mousePress(guitar->findChild<QWidget*>("SSCommand1"), Qt::LeftButton);
+        QVERIFY(receive(1));
+        QCOMPARE(received_[0], (Bytes{144, 52, 100}));
+        guitar->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        receive(100, 200);
+    }
+
     void aBurstOf10000Messages_isForwardedWholeAndInOrder() {
         for (int i = 0; i < 10000; ++i)
             recorder_.send({static_cast<unsigned char>(144 + i % 16), static_cast<unsigned char>(i % 128),

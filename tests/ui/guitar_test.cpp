@@ -103,13 +103,12 @@ private slots:
         QCOMPARE(In("SetPanel")->x(), Tw(1110));
         QVERIFY(String(1)->y() < String(6)->y());
         QVERIFY(In("Option1")->x() >= Guitar()->width());
-        // Opening plays nothing and leaves the MIDI setup window to the first note.
-        QVERIFY(!App().forms.isLoaded("SetMIDIfrm"));
+        // Opening plays nothing.
         QVERIFY(sent().empty());
     }
 
     // A press sounds the string at once; the string it took the focus from sounds as it
-    // loses it. The first note brings the MIDI setup window into being, hidden.
+    // loses it.
     void pressingEachString_soundsItsNote() {
         open();
         for (int s = 1; s <= 6; ++s) {

@@ -59,15 +59,6 @@ QPixmap StringPicture(int string, QSize size, qreal ratio) {
     return pm;
 }
 
-void GreenOnBlack(QWidget* w) {
-    SetBackColour(w, Qt::black);
-    SetTextColour(w, QColor(0, 255, 0));
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Highlight, QColor(0, 128, 0));
-    pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    w->setPalette(pal);
-}
-
 // Keys that belong to the window rather than to a string: moving the focus with Tab (the
 // string then sounds as it loses the focus) and the modifiers of an access key.
 bool PassesThrough(int key) {

@@ -38,15 +38,6 @@ const TipRow kTips[] = {
     {"SSCommand3", kMove, " Click the OK button when you're happy with the settings."},
 };
 
-// Lists and value boxes: green text on black.
-void GreenOnBlack(QWidget* w) {
-    SetBackColour(w, Qt::black);
-    SetTextColour(w, QColor(0, 255, 0));
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Highlight, QColor(0, 128, 0));
-    w->setPalette(pal);
-}
-
 // A green-on-black list box at its place.
 QComboBox* ListBox(QWidget* parent, const char* name, QRect rect) {
     auto* c = new QComboBox(parent);

@@ -54,6 +54,14 @@ void SetTextColour(QWidget* control, const QColor& colour) {
     control->setPalette(pal);
 }
 
+void GreenOnBlack(QWidget* control) {
+    SetBackColour(control, Qt::black);
+    SetTextColour(control, QColor(0, 255, 0));
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Highlight, QColor(0, 128, 0));
+    control->setPalette(pal);
+}
+
 void ApplyBackColour(AppContext& context) { ApplyEverywhere(context, Which::Back); }
 void ApplyTextColour(AppContext& context) { ApplyEverywhere(context, Which::Text); }
 void ApplyLabelColour(AppContext& context) { ApplyEverywhere(context, Which::Label); }

@@ -40,5 +40,7 @@ void ApplyColours(QWidget* window, const DisplayPrefs& prefs);
 
 void SetBackColour(QWidget* control, const QColor& colour);
 void SetTextColour(QWidget* control, const QColor& colour);
+// The green-on-black look of the MIDI windows' lists and value boxes.
+void GreenOnBlack(QWidget* control);
 
 }  // namespace tempolan

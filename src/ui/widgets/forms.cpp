@@ -63,22 +63,26 @@ void Forms::destroy(const QString& name) {
     auto it = std::find_if(windows_.begin(), windows_.end(),
                            [&](const auto& entry) { return entry.first == name; });
     if (it == windows_.end()) return;
-    if (QWidget* w = it->second) {
+    // Out of the list before it hides: hiding may bring another window into being.
+    QPointer<QWidget> w = it->second;
+    windows_.erase(it);
+    if (w) {
+        removed_.push_back(w);
         w->hide();
         w->deleteLater();
-        removed_.emplace_back(w);
     }
-    windows_.erase(it);
 }
 
 void Forms::destroyAll() {
-    for (auto& [name, window] : windows_) {
-        if (!window) continue;
-        window->hide();
-        window->deleteLater();
-        removed_.push_back(window);
+    // Windows that come into being while others hide are removed too.
+    while (!windows_.empty()) {
+        QPointer<QWidget> w = windows_.front().second;
+        windows_.erase(windows_.begin());
+        if (!w) continue;
+        removed_.push_back(w);
+        w->hide();
+        w->deleteLater();
     }
-    windows_.clear();
 }
 
 void Forms::deleteAllNow() {
