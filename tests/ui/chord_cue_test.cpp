@@ -82,6 +82,39 @@ private slots:
         QCOMPARE(Markers(), QList<int>());
     }
 
+    // Bad input from a keyboard: stray Note Offs, releases sent as Note Ons of velocity 0,
+    // notes on all sixteen channels and 10 000 notes in one burst. Every message is taken in
+    // and the display ends where the note memory's rules put it.
+    void badInput_aBurstOfOddNotesLeavesTheDisplayByTheRules() {
+        open();
+        ChordMemory expected;
+        std::vector<MidiBytes> burst;
+        for (int i = 0; i < 10000; ++i) {
+            const int channel = i % 16;
+            const int note = (i * 7) % 128;
+            const bool off = i % 5 == 0;
+            burst.push_back(B({(off ? 128 : 144) + channel, note, i % 3 == 0 ? 0 : 90}));
+        }
+        for (const MidiBytes& m : burst) {
+            midi()->play(m);
+            expected.GetInNote(m[0], m[1]);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(Setup()->input()->waitingCount(), 0);
+        const ChordReading shown = expected.MidiChordSort();
+        QCOMPARE(App().state.Chords.NoteCounts(), expected.NoteCounts());
+        QCOMPARE(Caption("ChrdRootLbl"), QString::fromUtf8(shown.Name.Root.data(), shown.Name.Root.size()));
+        QCOMPARE(Caption("MajMinLbl"),
+                 QString::fromUtf8(shown.Name.Quality.data(), shown.Name.Quality.size()));
+        QList<int> held;
+        for (int pc = 0; pc < 12; ++pc)
+            if (shown.Held & (1u << pc)) held << pc;
+        QCOMPARE(Markers(), held);
+        // The next five-second check clears what is stuck.
+        Cue()->Timer1_Timer();
+        QCOMPARE(Markers(), QList<int>());
+    }
+
     void hiddenKeyboardView_keepsReleasedMarkersUntilTheNextNote() {
         open();
         play({B({144, 62, 100}), B({144, 66, 100})});
