@@ -133,6 +133,17 @@ QPixmap MetronomeSwitchPixmap(bool running, QSize size) {
 
 namespace {
 const QColor kSignGreen(0, 255, 0);
+
+// A picture of the given size on a background, drawn with smooth edges.
+template <class Draw>
+QPixmap Drawn(QSize size, const QColor& background, Draw draw) {
+    QPixmap pm(size);
+    pm.fill(background);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, static_cast<double>(size.width()), static_cast<double>(size.height()));
+    return pm;
+}
 }  // namespace
 
 QPixmap KeyboardPicture(QSize size) {
@@ -151,36 +162,28 @@ QPixmap KeyboardPicture(QSize size) {
 }
 
 QPixmap SharpPicture(QSize size) {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double w = size.width(), h = size.height();
-    p.setPen(QPen(kSignGreen, w * 0.1, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(w * 0.38, h * 0.18), QPointF(w * 0.38, h * 0.86));
-    p.drawLine(QPointF(w * 0.64, h * 0.12), QPointF(w * 0.64, h * 0.80));
-    p.setPen(QPen(kSignGreen, h * 0.07, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(w * 0.15, h * 0.42), QPointF(w * 0.88, h * 0.34));
-    p.drawLine(QPointF(w * 0.15, h * 0.66), QPointF(w * 0.88, h * 0.58));
-    return pm;
+    return Drawn(size, Qt::transparent, [](QPainter& p, double w, double h) {
+        p.setPen(QPen(kSignGreen, w * 0.1, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(w * 0.38, h * 0.18), QPointF(w * 0.38, h * 0.86));
+        p.drawLine(QPointF(w * 0.64, h * 0.12), QPointF(w * 0.64, h * 0.80));
+        p.setPen(QPen(kSignGreen, h * 0.07, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(w * 0.15, h * 0.42), QPointF(w * 0.88, h * 0.34));
+        p.drawLine(QPointF(w * 0.15, h * 0.66), QPointF(w * 0.88, h * 0.58));
+    });
 }
 
 QPixmap FlatPicture(QSize size) {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double w = size.width(), h = size.height();
-    p.setPen(QPen(kSignGreen, w * 0.1, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(w * 0.3, h * 0.08), QPointF(w * 0.3, h * 0.88));
-    QPainterPath bowl;
-    bowl.moveTo(w * 0.3, h * 0.6);
-    bowl.cubicTo(w * 0.55, h * 0.45, w * 0.9, h * 0.52, w * 0.72, h * 0.68);
-    bowl.cubicTo(w * 0.6, h * 0.78, w * 0.45, h * 0.82, w * 0.3, h * 0.88);
-    p.setPen(QPen(kSignGreen, w * 0.09));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(bowl);
-    return pm;
+    return Drawn(size, Qt::transparent, [](QPainter& p, double w, double h) {
+        p.setPen(QPen(kSignGreen, w * 0.1, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(w * 0.3, h * 0.08), QPointF(w * 0.3, h * 0.88));
+        QPainterPath bowl;
+        bowl.moveTo(w * 0.3, h * 0.6);
+        bowl.cubicTo(w * 0.55, h * 0.45, w * 0.9, h * 0.52, w * 0.72, h * 0.68);
+        bowl.cubicTo(w * 0.6, h * 0.78, w * 0.45, h * 0.82, w * 0.3, h * 0.88);
+        p.setPen(QPen(kSignGreen, w * 0.09));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(bowl);
+    });
 }
 
 QPixmap KeyboardButtonPicture(bool showing, QSize size) {
