@@ -1,4 +1,4 @@
-// The MIDI system and the sound player the program uses: stand-ins that load the device
+// The MIDI system and the sound player the program uses: stand-ins that load their device
 // module (platform/devices/) the first time a MIDI port or a sound needs it. Until then none
 // of the MIDI and audio libraries is in the process, which keeps start-up short and the idle
 // program small. A module that cannot be found or loaded leaves MIDI without devices and
@@ -24,21 +24,27 @@ QString ExecutableFolder() {
 
 // Beside the executable (the build tree, a portable copy), else where an installed program
 // keeps its private libraries.
-const DeviceApi* Devices() {
-    static const DeviceApi* api = [] {
-        const QString folder = ExecutableFolder();
-        for (const QString& path : {folder + "/" + kDeviceModuleFile,
-                                    folder + "/../lib/tempolan/" + kDeviceModuleFile}) {
-            void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) continue;
-            using Entry = const DeviceApi* (*)();
-            auto entry = reinterpret_cast<Entry>(::dlsym(module, kDeviceApiSymbol));
-            const DeviceApi* found = entry ? entry() : nullptr;
-            if (found && found->version == kDeviceApiVersion) return found;
-            ::dlclose(module);
-        }
-        return static_cast<const DeviceApi*>(nullptr);
-    }();
+const DeviceApi* Load(const char* file) {
+    const QString folder = ExecutableFolder();
+    for (const QString& path : {folder + "/" + file, folder + "/../lib/tempolan/" + file}) {
+        void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) continue;
+        using Entry = const DeviceApi* (*)();
+        auto entry = reinterpret_cast<Entry>(::dlsym(module, kDeviceApiSymbol));
+        const DeviceApi* found = entry ? entry() : nullptr;
+        if (found && found->version == kDeviceApiVersion) return found;
+        ::dlclose(module);
+    }
+    return nullptr;
+}
+
+const DeviceApi* MidiDevices() {
+    static const DeviceApi* api = Load(kMidiModuleFile);
+    return api;
+}
+
+const DeviceApi* SoundDevices() {
+    static const DeviceApi* api = Load(kSoundModuleFile);
     return api;
 }
 
@@ -70,7 +76,7 @@ private:
     MidiBackend* real() {
         if (!tried_) {
             tried_ = true;
-            if (const DeviceApi* api = Devices()) real_.reset(api->makeMidi());
+            if (const DeviceApi* api = MidiDevices()) real_.reset(api->makeMidi());
         }
         return real_.get();
     }
@@ -95,7 +101,7 @@ private:
     SoundPlayer* real() {
         if (!tried_) {
             tried_ = true;
-            if (const DeviceApi* api = Devices()) real_.reset(api->makeSound(&Beep));
+            if (const DeviceApi* api = SoundDevices()) real_.reset(api->makeSound(&Beep));
         }
         return real_.get();
     }
@@ -109,7 +115,7 @@ std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<LazyM
 std::unique_ptr<SoundPlayer> MakeAudioPlayer() { return std::make_unique<LazySound>(); }
 
 void SetJackInputHooks(void (*enter)(), void (*leave)()) {
-    if (const DeviceApi* api = Devices()) api->setJackInputHooks(enter, leave);
+    if (const DeviceApi* api = MidiDevices()) api->setJackInputHooks(enter, leave);
 }
 
 }  // namespace tempolan

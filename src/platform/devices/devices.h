@@ -1,8 +1,10 @@
-// The device module (libtempolan-devices.so): the part of the program that talks to the MIDI
-// and audio systems through RtMidi, JACK, RtAudio and libsndfile. The program loads it with
-// dlopen on the first use of a MIDI port or a sound (platform/device_loader.cpp), so none of
-// those libraries, nor the ALSA, PulseAudio and codec libraries under them, is loaded while
-// the program starts. The module's one exported symbol is tempolan_device_api().
+// The device modules: the parts of the program that talk to the MIDI system (libtempolan-midi.so:
+// RtMidi, the ALSA sequencer, JACK) and to the sound system (libtempolan-sound.so: RtAudio,
+// libsndfile). The program loads each with dlopen on the first use of a MIDI port or of a
+// sound (platform/device_loader.cpp), so none of those libraries, nor the PulseAudio and codec
+// libraries under them, is loaded while the program starts, and a program that uses MIDI but
+// no sound files never loads the sound side. Each module's one exported symbol is
+// tempolan_device_api(); what a module does not offer is null there.
 #pragma once
 
 #include "platform/midi_backend.h"
@@ -21,7 +23,8 @@ struct DeviceApi {
 };
 
 inline constexpr int kDeviceApiVersion = 1;
-inline constexpr const char* kDeviceModuleFile = "libtempolan-devices.so";
+inline constexpr const char* kMidiModuleFile = "libtempolan-midi.so";
+inline constexpr const char* kSoundModuleFile = "libtempolan-sound.so";
 inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
 
 // Inside the module.
