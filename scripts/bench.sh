@@ -15,3 +15,4 @@ export JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=256 JACK_REALTIME=1
 start_jack
 trap stop_jack EXIT
 build/bin/bench_metronome "${1:-60}"
+build/bin/bench_note_to_screen

@@ -13,7 +13,7 @@ JackRecorder::~JackRecorder() {
         jack_deactivate(client_);
         jack_client_close(client_);
     }
-    for (jack_ringbuffer_t* rb : {received_, toSend_, audio_})
+    for (jack_ringbuffer_t* rb : {received_, toSend_, sent_, audio_})
         if (rb) jack_ringbuffer_free(rb);
 }
 
@@ -25,6 +25,7 @@ bool JackRecorder::open(const char* name, bool withAudio) {
     midiOut_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     received_ = jack_ringbuffer_create(1 << 22);
     toSend_ = jack_ringbuffer_create(1 << 20);
+    sent_ = jack_ringbuffer_create(1 << 20);
     if (withAudio) {
         audioIn_ = jack_port_register(client_, "audio", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         audio_ = jack_ringbuffer_create(sizeof(float) * 48000 * 200);
@@ -51,6 +52,7 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
     jack_midi_clear_buffer(out);
+    const std::uint64_t sentUs = jack_frames_to_time(self->client_, start);
     while (jack_ringbuffer_read_space(self->toSend_) >= 1) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
@@ -60,6 +62,13 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         // A full port buffer keeps the message for the next cycle.
         if (jack_midi_event_write(out, 0, message + 1, len) != 0) break;
         jack_ringbuffer_read_advance(self->toSend_, 1u + len);
+        // Noted like a received message: written at offset 0, the cycle's first frame.
+        std::uint32_t header[2] = {start, len};
+        if (jack_ringbuffer_write_space(self->sent_) >= sizeof header + sizeof sentUs + len) {
+            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(header), sizeof header);
+            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(&sentUs), sizeof sentUs);
+            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(message + 1), len);
+        }
     }
     if (self->audioIn_) {
         auto* samples = static_cast<float*>(jack_port_get_buffer(self->audioIn_, frames));
@@ -113,19 +122,22 @@ void JackRecorder::send(std::vector<unsigned char> bytes) {
 }
 
 // The process callback writes a record in several pieces: read one only once it is whole.
-std::vector<JackRecorder::Event> JackRecorder::take() {
+std::vector<JackRecorder::Event> JackRecorder::drain(jack_ringbuffer_t* rb) {
     std::vector<Event> events;
     std::uint32_t header[2];
-    while (jack_ringbuffer_peek(received_, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
-           jack_ringbuffer_read_space(received_) >= sizeof header + sizeof(std::uint64_t) + header[1]) {
-        jack_ringbuffer_read_advance(received_, sizeof header);
+    while (jack_ringbuffer_peek(rb, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
+           jack_ringbuffer_read_space(rb) >= sizeof header + sizeof(std::uint64_t) + header[1]) {
+        jack_ringbuffer_read_advance(rb, sizeof header);
         Event e{header[0], 0, std::vector<unsigned char>(header[1])};
-        jack_ringbuffer_read(received_, reinterpret_cast<char*>(&e.timeUs), sizeof e.timeUs);
-        jack_ringbuffer_read(received_, reinterpret_cast<char*>(e.bytes.data()), header[1]);
+        jack_ringbuffer_read(rb, reinterpret_cast<char*>(&e.timeUs), sizeof e.timeUs);
+        jack_ringbuffer_read(rb, reinterpret_cast<char*>(e.bytes.data()), header[1]);
         events.push_back(std::move(e));
     }
     return events;
 }
+
+std::vector<JackRecorder::Event> JackRecorder::take() { return drain(received_); }
+std::vector<JackRecorder::Event> JackRecorder::takeSent() { return drain(sent_); }
 
 std::vector<JackRecorder::AudioChunk> JackRecorder::takeAudio() {
     std::vector<AudioChunk> chunks;
@@ -172,6 +184,7 @@ std::vector<JackRecorder::Onset> JackRecorder::onsets(const std::vector<AudioChu
 }
 
 std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_); }
+std::uint32_t JackRecorder::bufferSize() const { return jack_get_buffer_size(client_); }
 std::uint32_t JackRecorder::frameTime() const { return jack_frame_time(client_); }
 std::uint64_t JackRecorder::timeUs() const { return jack_get_time(); }
 

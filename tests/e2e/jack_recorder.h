@@ -1,6 +1,6 @@
 // A small JACK client for the end-to-end tests and benchmarks: it records the MIDI events that
-// reach its input port, each with its JACK frame time, plays MIDI into its output port, and
-// can record audio from an input port.
+// reach its input port, each with its JACK frame time, plays MIDI into its output port (noting
+// the frame each message was written at), and can record audio from an input port.
 #pragma once
 
 #include <jack/jack.h>
@@ -46,11 +46,16 @@ public:
 
     void send(std::vector<unsigned char> bytes);
     std::vector<Event> take();
+    // The messages sent since the last call, in order, each with the frame it was written at
+    // (the start of the cycle that took it) and that frame's moment on the server's clock.
+    // A message finds no room here only after some 50000 untaken ones, and is then left out.
+    std::vector<Event> takeSent();
     // Audio recorded since the last call, cycle by cycle (cycles this client missed are absent).
     std::vector<AudioChunk> takeAudio();
     // Cycles the server reported as late since the client opened.
     unsigned xruns() const { return xruns_; }
     std::uint32_t sampleRate() const;
+    std::uint32_t bufferSize() const;
     std::uint32_t frameTime() const;
     // Now on the server's microsecond clock, which need not be the steady clock (it may run
     // unadjusted by time synchronisation).
@@ -71,6 +76,7 @@ public:
 private:
     static int process(jack_nframes_t frames, void* self);
     static int xrun(void* self);
+    static std::vector<Event> drain(jack_ringbuffer_t* rb);
 
     jack_client_t* client_ = nullptr;
     jack_port_t* midiIn_ = nullptr;
@@ -78,6 +84,7 @@ private:
     jack_port_t* audioIn_ = nullptr;
     jack_ringbuffer_t* received_ = nullptr;
     jack_ringbuffer_t* toSend_ = nullptr;
+    jack_ringbuffer_t* sent_ = nullptr;
     jack_ringbuffer_t* audio_ = nullptr;
     std::atomic<unsigned> xruns_{0};
 };
