@@ -371,7 +371,10 @@ void MainFrm::BarsPMMnu_Click() {
     context_.state.Requests.BarsPMRequested = true;
     context_.forms.get("BarsPMfrm")->show();
 }
-void MainFrm::StopwatchMnu_Click() { context_.state.Requests.StopwatchRequested = true; }
+void MainFrm::StopwatchMnu_Click() {
+    context_.forms.get("XFrm")->show();
+    context_.state.Requests.StopwatchRequested = true;
+}
 void MainFrm::UsingMnu_Click() { context_.state.Requests.HelpRequested = true; }
 void MainFrm::AboutMnu_Click() {
     tempoTxt_->setFocus();
