@@ -363,9 +363,18 @@ void MainFrm::GuitarMnu_Click() {
     guitar->activateWindow();
 }
 void MainFrm::ExitMnu_Click() { context_.control.confirmExit(false); }
-void MainFrm::SongLengthMnu_Click() { context_.state.Requests.SongLengthRequested = true; }
-void MainFrm::BarsPMMnu_Click() { context_.state.Requests.BarsPMRequested = true; }
-void MainFrm::StopwatchMnu_Click() { context_.state.Requests.StopwatchRequested = true; }
+void MainFrm::SongLengthMnu_Click() {
+    context_.state.Requests.SongLengthRequested = true;
+    context_.forms.get("SngLengthFrm")->show();
+}
+void MainFrm::BarsPMMnu_Click() {
+    context_.state.Requests.BarsPMRequested = true;
+    context_.forms.get("BarsPMfrm")->show();
+}
+void MainFrm::StopwatchMnu_Click() {
+    context_.forms.get("XFrm")->show();
+    context_.state.Requests.StopwatchRequested = true;
+}
 void MainFrm::UsingMnu_Click() { context_.state.Requests.HelpRequested = true; }
 void MainFrm::AboutMnu_Click() {
     tempoTxt_->setFocus();

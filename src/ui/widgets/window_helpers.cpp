@@ -5,6 +5,8 @@
 #include <QScreen>
 
 #include "logic/timing/tick_schedule.h"
+#include "logic/tools/tool_column.h"
+#include "ui/widgets/forms.h"
 #include "ui/widgets/ui_units.h"
 
 namespace tempolan {
@@ -19,6 +21,15 @@ void CentreWindow(QWidget* window) {
                                    static_cast<float>(ToTwips(window->width())),
                                    static_cast<float>(ToTwips(window->height())));
     window->move(Tw(pos.left), Tw(pos.top));
+}
+
+void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips) {
+    QWidget* main = forms.find("MainFrm");
+    if (!main) return CentreWindow(window);
+    const QRect frame = main->frameGeometry();
+    const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(frame.y()), aboveTwips,
+                                            ToTwips(window->frameGeometry().width()));
+    window->move(Tw(p.left), Tw(p.top));
 }
 
 void KeepOnTop(QWidget* window) {

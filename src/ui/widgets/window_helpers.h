@@ -1,4 +1,5 @@
 // Placing windows: CentreWindow puts a window a little above the middle of the screen,
+// PlaceInColumn puts a small tool window in the column along the main window's left edge,
 // KeepOnTop keeps it above every other window; BusyCursor shows the hourglass for a scope.
 #pragma once
 
@@ -6,7 +7,13 @@
 
 namespace tempolan {
 
+class Forms;
+
 void CentreWindow(QWidget* window);
+// Puts the window's right edge at the main window's left edge (a left edge beyond the
+// screen's is set to 0), aboveTwips below the main window's top; without a main window, the
+// window is centred. The column's order is in logic/tools/tool_column.h.
+void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips);
 void KeepOnTop(QWidget* window);
 
 class BusyCursor {

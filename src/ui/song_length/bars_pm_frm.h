@@ -1,0 +1,32 @@
+// BarsPMfrm: Bars per Minute, a read-only display of the bars in one minute at the main
+// window's tempo and time signature. The main window's flow announces each new value
+// (barsPerMinuteChanged) in its two-decimal form; the window shows it as it comes.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/display_colours.h"
+
+namespace tempolan {
+
+class BarsPMfrm : public QWidget, public ColouredWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "BarsPMfrm";
+    explicit BarsPMfrm(AppContext& context);
+    void load();
+
+    ColourTargets colourTargets() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AppContext& context_;
+    bool placed_ = false;  // placed in the column when first shown
+    QLabel* barsPMtxt_ = nullptr;
+};
+
+}  // namespace tempolan

@@ -1,0 +1,109 @@
+#include "ui/song_length/sng_length_frm.h"
+
+#include <QEvent>
+
+#include "logic/tools/tool_column.h"
+#include "model/program_state.h"
+#include "model/timing_model.h"
+#include "ui/widgets/form_widgets.h"
+#include "ui/widgets/forms.h"
+#include "ui/widgets/status_tips.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
+
+namespace tempolan {
+namespace {
+
+const TipRow kTips[] = {
+    {"SSPanel1", QEvent::MouseMove,
+     " The Song Length panel calculates song lengths in bars or seconds based on the current tempo and time signature."},
+};
+
+}  // namespace
+
+SngLengthFrm::SngLengthFrm(AppContext& context) : context_(context) {
+    setObjectName(kName);
+    setWindowTitle("Song Length");
+    // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(kToolColumnWidth), Tw(kSongLengthHeight));
+    FillBackground(this, FromColourValue(kButtonFace));
+
+    QFrame* panel = MakePanel(this, "SSPanel1", TwRect(0, 0, kToolColumnWidth, kSongLengthHeight),
+                              QFrame::Raised);
+    FillBackground(panel, FromColourValue(kButtonFace));
+    const QFont value = Font("Arial", 12, true);
+    const QFont caption = Font("Arial", 6.75, true);
+    secsTxt_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value, Qt::AlignCenter);
+    MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption, Qt::AlignCenter);
+    barsTxt_ = MakeTextBox(panel, "BarsTxt", "90.00", TwRect(120, 795, 1380, 390), value, Qt::AlignCenter);
+    MakeLabel(panel, "SLLabel1(1)", "BARS", TwRect(120, 1200, 1380, 210), caption, Qt::AlignCenter);
+
+    secsTxt_->installEventFilter(this);
+    barsTxt_->installEventFilter(this);
+    connect(secsTxt_, &QLineEdit::textChanged, this, &SngLengthFrm::SecsTxt_Change);
+    connect(barsTxt_, &QLineEdit::textChanged, this, &SngLengthFrm::BarsTxt_Change);
+
+    new StatusTips(this, kTips, context_.control);
+
+    connect(&context_.timing, &TimingModel::lengthRecalculationDue, this, &SngLengthFrm::CalcLength);
+}
+
+void SngLengthFrm::load() {
+    if (context_.state.Requests.SongLengthRequested) show();
+    KeepOnTop(this);
+    ApplyColours(this, context_.state.Prefs);
+    length_.BarsDrive = false;
+    CalcLength();
+}
+
+ColourTargets SngLengthFrm::colourTargets() const {
+    ColourTargets t;
+    t.back = {"SecsTxt", "BarsTxt"};
+    t.text = {"SecsTxt", "BarsTxt"};
+    t.label = {"SLLabel1(0)", "SLLabel1(1)"};
+    return t;
+}
+
+void SngLengthFrm::CalcLength() {
+    const LengthUpdate u = tempolan::CalcLength(length_, context_.timing.state.BarsPerMinute,
+                                                S(secsTxt_->text()), S(barsTxt_->text()));
+    QLineEdit* box = u.box == LengthBox::Seconds ? secsTxt_ : barsTxt_;
+    const QString text = Q(u.text);
+    if (box->text() != text) {
+        box->setText(text);  // its change handler runs
+    } else if (box == secsTxt_) {
+        SecsTxt_Change();
+    }
+}
+
+void SngLengthFrm::SecsTxt_Change() {
+    if (IsBoxNumber(S(secsTxt_->text())) && !length_.BarsDrive) CalcLength();
+}
+
+void SngLengthFrm::BarsTxt_Change() {
+    if (IsBoxNumber(S(barsTxt_->text())) && length_.BarsDrive) CalcLength();
+}
+
+bool SngLengthFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == secsTxt_) length_.BarsDrive = false;
+        if (watched == barsTxt_) length_.BarsDrive = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The main window has its place on the screen only once it is shown, so the column is laid
+// out when this window is first shown; after that it stays where the user puts it.
+void SngLengthFrm::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        PlaceInColumn(this, context_.forms, kTapTempoHeight);
+    }
+    QWidget::showEvent(event);
+}
+
+TEMPOLAN_REGISTER_WINDOW(SngLengthFrm, 3)
+
+}  // namespace tempolan

@@ -1,0 +1,48 @@
+// SngLengthFrm: Song Length, a song's length in seconds and in bars at the main window's tempo
+// and time signature.
+//
+// The box that last got the keyboard focus drives (SongLengthState::BarsDrive): a valid number
+// typed into it recomputes the other box (CalcLength). The main window's flow announces
+// lengthRecalculationDue after every new bars-per-minute value, and the box that does not
+// drive follows. Closing only hides the window, so the length typed stays while the program
+// runs.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "logic/tools/song_length.h"
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/display_colours.h"
+
+namespace tempolan {
+
+class SngLengthFrm : public QWidget, public ColouredWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "SngLengthFrm";
+    explicit SngLengthFrm(AppContext& context);
+    void load();
+
+    ColourTargets colourTargets() const override;
+
+    // Recomputes the box that does not drive.
+    void CalcLength();
+    const SongLengthState& length() const { return length_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SecsTxt_Change();
+    void BarsTxt_Change();
+
+    AppContext& context_;
+    bool placed_ = false;  // placed in the column when first shown
+    QLineEdit* secsTxt_ = nullptr;
+    QLineEdit* barsTxt_ = nullptr;
+    SongLengthState length_;
+};
+
+}  // namespace tempolan

@@ -1,0 +1,188 @@
+#include "ui/stopwatch/x_frm.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "logic/tools/tool_column.h"
+#include "model/program_state.h"
+#include "platform/hitime.h"
+#include "ui/widgets/form_widgets.h"
+#include "ui/widgets/forms.h"
+#include "ui/widgets/status_tips.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
+
+namespace tempolan {
+namespace {
+
+constexpr QEvent::Type kMove = QEvent::MouseMove;
+const TipRow kTips[] = {
+    {"SSPanel1", kMove, " The Stopwatch can be used for various timing purposes."},
+    {"StStpBtn", kMove, " Use this button to start and stop the Stopwatch."},
+    {"ResetBtn", kMove, " Use this button to reset the Stopwatch."},
+    {"TimeDisp", kMove, " The Stopwatch display shows seconds and hundreths of seconds."},
+};
+
+constexpr double kButtonSize = 570;
+
+// The go picture: a green triangle pointing right; the stop picture: a red square.
+QPixmap ButtonPicture(bool go, QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    const double w = size.width(), h = size.height();
+    if (go) {
+        p.setBrush(QColor(0, 170, 0));
+        const QPointF triangle[] = {{w * 0.3, h * 0.2}, {w * 0.8, h * 0.5}, {w * 0.3, h * 0.8}};
+        p.drawPolygon(triangle, 3);
+    } else {
+        p.setBrush(QColor(210, 0, 0));
+        p.drawRect(QRectF(w * 0.25, h * 0.25, w * 0.5, h * 0.5));
+    }
+    return pixmap;
+}
+
+// Every press counts, the second of a double click too (it arrives as a press before the
+// double-click event, which is swallowed so the button does nothing more with it).
+bool IsMouseDown(QEvent::Type type) { return type == QEvent::MouseButtonPress; }
+
+// A key going down that works the buttons: not a held key's repeat, not the focus keys.
+bool IsKeyDown(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    return !key->isAutoRepeat() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+}
+
+}  // namespace
+
+XFrm::XFrm(AppContext& context) : context_(context) {
+    setObjectName(kName);
+    setWindowTitle("Stopwatch");
+    // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(kToolColumnWidth), Tw(kStopwatchHeight));
+    FillBackground(this, FromColourValue(kButtonFace));
+
+    QFrame* panel = MakePanel(this, "SSPanel1", TwRect(0, 0, kToolColumnWidth, kStopwatchHeight), QFrame::Raised);
+    FillBackground(panel, FromColourValue(kButtonFace));
+    QFrame* picture1 = MakePanel(panel, "Picture1", TwRect(75, 90, 1470, 480), QFrame::Sunken);
+    timeDisp_ = MakeLabel(picture1, "TimeDisp", kWatchMouseResetText, TwRect(15, 15, 1425, 450),
+                          Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    MakeLabel(panel, "SLLabel1(1)", "SECONDS   : 1//100", TwRect(75, 600, 1470, 210),
+              Font("Arial", 6.75, true), Qt::AlignCenter);
+
+    const QSize pictureSize = TwRect(0, 0, kButtonSize - 90, kButtonSize - 90).size();
+    goIco_ = MakeLabel(panel, "GoIco", "", TwRect(0, 0, kButtonSize, kButtonSize), font());
+    goIco_->setPixmap(ButtonPicture(true, pictureSize));
+    goIco_->hide();
+    stopIco_ = MakeLabel(panel, "StopIco", "", TwRect(0, 0, kButtonSize, kButtonSize), font());
+    stopIco_->setPixmap(ButtonPicture(false, pictureSize));
+    stopIco_->hide();
+
+    stStpBtn_ = MakeButton(panel, "StStpBtn", "", TwRect(210, 900, kButtonSize, kButtonSize));
+    stStpBtn_->setIconSize(pictureSize);
+    stStpBtn_->setIcon(goIco_->pixmap());
+    resetBtn_ = MakeButton(panel, "ResetBtn", "reset", TwRect(840, 900, kButtonSize, kButtonSize), "reset");
+    resetBtn_->setFont(Font("Arial", 6.75, true));
+    for (QPushButton* b : {stStpBtn_, resetBtn_}) b->installEventFilter(this);
+
+    timer1_ = new HiTime(kWatchTickMs, this);
+    timer1_->setObjectName("Timer1");
+    connect(timer1_, &HiTime::timer, this, &XFrm::Timer1_Timer);
+
+    new StatusTips(this, kTips, context_.control);
+}
+
+void XFrm::load() {
+    if (context_.state.Requests.StopwatchRequested) show();
+    KeepOnTop(this);
+    ApplyColours(this, context_.state.Prefs);
+    watch_ = Stopwatch{};
+}
+
+ColourTargets XFrm::colourTargets() const {
+    ColourTargets t;
+    t.back = {"Picture1"};
+    t.text = {"TimeDisp"};
+    t.label = {"SLLabel1(1)"};
+    return t;
+}
+
+void XFrm::Timer1_Timer() {
+    watch_.tick();
+    showTime(Q(WatchDisplay(watch_.WatchCount)));
+}
+
+void XFrm::StartStop() {
+    const bool running = watch_.startStop();
+    timer1_->setEnabled(running);
+    stStpBtn_->setIcon((running ? stopIco_ : goIco_)->pixmap());
+}
+
+void XFrm::ResetByMouse() {
+    watch_.resetByMouse();
+    showTime(kWatchMouseResetText);
+}
+
+void XFrm::ResetByKey() {
+    watch_.resetByKey();
+    showTime(kWatchKeyResetText);
+}
+
+// The display keeps every digit in view: a count that outgrows it gets a smaller font.
+void XFrm::showTime(const QString& text) {
+    timeDisp_->setText(text);
+    QFont font = Font("Arial", 15.75, true);
+    while (QFontMetrics(font).horizontalAdvance(text) > timeDisp_->width() && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.75);
+    timeDisp_->setFont(font);
+}
+
+bool XFrm::eventFilter(QObject* watched, QEvent* event) {
+    const bool mouse = IsMouseDown(event->type());
+    const bool key = IsKeyDown(event);
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == stStpBtn_ || watched == resetBtn_))
+        return true;
+    if (!mouse && !key) return QWidget::eventFilter(watched, event);
+    if (watched == stStpBtn_) {
+        if (mouse) stStpBtn_->setFocus();
+        StartStop();
+        return true;
+    }
+    if (watched == resetBtn_) {
+        if (mouse) {
+            resetBtn_->setFocus();
+            ResetByMouse();
+        } else {
+            ResetByKey();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The main window has its place on the screen only once it is shown, so the column is laid
+// out when this window is first shown; after that it stays where the user puts it.
+void XFrm::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight + kBarsPMHeight);
+    }
+    QWidget::showEvent(event);
+}
+
+void XFrm::closeEvent(QCloseEvent* event) {
+    timer1_->setEnabled(false);
+    watch_.WatchCount = 0;
+    event->accept();
+    // Closing destroys the window: the next opening builds it afresh.
+    context_.forms.destroy(kName);
+}
+
+TEMPOLAN_REGISTER_WINDOW(XFrm, 6)
+
+}  // namespace tempolan

@@ -1,0 +1,57 @@
+// XFrm: the Stopwatch, seconds and hundredths counted by a 109 ms HiTime (Timer1) that adds
+// 10.9 hundredths on each tick (logic/tools/stopwatch.h).
+//
+// StStpBtn starts and stops it on a mouse button going down or a key going down (a held key's
+// repeats do not toggle it again; Tab still moves the focus); ResetBtn clears the count, by
+// mouse to 0, by key to the start offset while running. Neither reset stops a running watch.
+// Closing the window stops the timer and destroys the window, so the next opening starts
+// afresh.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "logic/tools/stopwatch.h"
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/display_colours.h"
+
+namespace tempolan {
+
+class HiTime;
+
+class XFrm : public QWidget, public ColouredWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "XFrm";
+    explicit XFrm(AppContext& context);
+    void load();
+
+    ColourTargets colourTargets() const override;
+
+    bool isRunning() const { return watch_.Running; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Timer1_Timer();
+    void StartStop();
+    void ResetByMouse();
+    void ResetByKey();
+    void showTime(const QString& text);
+
+    AppContext& context_;
+    Stopwatch watch_;
+    QLabel* timeDisp_ = nullptr;
+    QPushButton* stStpBtn_ = nullptr;
+    QPushButton* resetBtn_ = nullptr;
+    QLabel* goIco_ = nullptr;
+    QLabel* stopIco_ = nullptr;
+    HiTime* timer1_ = nullptr;
+    bool placed_ = false;  // placed in the column when first shown
+};
+
+}  // namespace tempolan
