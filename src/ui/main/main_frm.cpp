@@ -300,7 +300,7 @@ void MainFrm::buildMenus() {
         {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q", &MainFrm::ChordCueMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S", nullptr},
         {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U", &MainFrm::GuitarMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T", &MainFrm::TapTempoMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "SongLengthMnu", "Song &Length", "Ctrl+L", &MainFrm::SongLengthMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "BarsPMMnu", "&Bars Per Min", "Ctrl+B", &MainFrm::BarsPMMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "StopwatchMnu", "Stop&watch", "Ctrl+W", &MainFrm::StopwatchMnu_Click},
@@ -361,6 +361,12 @@ void MainFrm::GuitarMnu_Click() {
     guitar->show();
     guitar->raise();
     guitar->activateWindow();
+}
+void MainFrm::TapTempoMnu_Click() {
+    QWidget* tapTempo = context_.forms.get("TapTempFrm");
+    tapTempo->show();
+    tapTempo->raise();
+    tapTempo->activateWindow();
 }
 void MainFrm::ExitMnu_Click() { context_.control.confirmExit(false); }
 void MainFrm::SongLengthMnu_Click() {

@@ -80,6 +80,7 @@ public:
     void PrintingMnu_Click();
     void MidiSetupMnu_Click();
     void GuitarMnu_Click();
+    void TapTempoMnu_Click();
     void ExitMnu_Click();
     void SongLengthMnu_Click();
     void BarsPMMnu_Click();

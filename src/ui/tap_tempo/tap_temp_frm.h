@@ -1,0 +1,78 @@
+// TapTempFrm: Tap Tempo, a tempo found from the user's taps.
+//
+//   Timer1 (HiTime, 0.2 × TapTrim ms) -> the tap clock advances 0.028 a tick while the window
+//     is shown; the first tick after it is hidden stops the timer
+//   a key on TapBtn (every key repeat too) or a mouse button pressed on it -> tap: the clock
+//     into the next of three intervals -> Label1 shows 420 / (I1 + I2 + I3), from the third
+//     tap after a reset
+//   ResetBtn -> "- - -", the next tap fills I1
+//   SSCommand1 -> the figure into the main window's tempo box and onto the clipboard; closes
+//   double-click on "TRIM" (Label2) -> the calibration window TapTrimFrm
+// Loading reads TapTrim (record 1 of the settings file) and leaves the file open until the
+// window closes. Closing destroys the window; the next opening builds and loads it afresh.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "logic/tools/tap_tempo.h"
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/display_colours.h"
+
+namespace tempolan {
+
+class HiTime;
+
+class TapTempFrm : public QWidget, public ColouredWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "TapTempFrm";
+    explicit TapTempFrm(AppContext& context);
+    void load();
+
+    ColourTargets colourTargets() const override;
+
+    // Opens the settings file and reads TapTrim from record 1 into the program state, as the
+    // tap windows load: a value outside 55 to 65 becomes 60, and the record is written back.
+    // When the file cannot be opened the trim of this run stays.
+    static void ReadTapTrim(ProgramState& state);
+
+    // Switches the tap timer off (the help viewer opening); activating the window switches it
+    // on again.
+    void TimerOff();
+    // The calibration moved: the timer's period follows at once.
+    void SetTrimInterval(int tapTrim);
+
+    void Tap();
+    void ResetBtn_Click();
+    void SSCommand1_Click();
+    void Timer1_Timer();
+    HiTime* timer1() const { return timer1_; }
+    const TapCounter& counter() const { return counter_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    void focusTapButton();
+
+    AppContext& context_;
+    TapCounter counter_;
+    HiTime* timer1_ = nullptr;
+    QWidget* ssPanel1_ = nullptr;
+    QWidget* ssPanel2_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QPushButton* tapBtn_ = nullptr;
+    bool closing_ = false;
+    bool placed_ = false;  // placed beside the main window at its first showing since loading
+};
+
+}  // namespace tempolan
