@@ -176,21 +176,22 @@ void CQ1Frm::buildStrip() {
 
     // The tool buttons: two rows of three.
     auto* tools = Panel(ssPanel1_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
+    // Each opens a window by name, or runs a routine of this window.
     struct Tool {
         const char* name;
         const char* caption;
         const char* tip;
+        const char* window;
         void (CQ1Frm::*click)();
     };
     const Tool toolRows[] = {
-        {"SSCommand2", "Main", "main window", &CQ1Frm::showMainWindow},
-        {"GtBtn", "Guitar", "Virtual Guitar", nullptr},
-        {"SSCommand3", "Tap", "check or set tempo", nullptr},
-        {"SSCommand4", "Watch", "Stopwatch", nullptr},
-        {"SSCommand5", "Click", "start/stop metronome ", &CQ1Frm::SSCommand5_Click},
-        {"SSCommand6", "MIDI", "MIDI Setup", nullptr},
+        {"SSCommand2", "Main", "main window", nullptr, &CQ1Frm::showMainWindow},
+        {"GtBtn", "Guitar", "Virtual Guitar", "TuneFrm", nullptr},
+        {"SSCommand3", "Tap", "check or set tempo", "TapTempFrm", nullptr},
+        {"SSCommand4", "Watch", "Stopwatch", "XFrm", nullptr},
+        {"SSCommand5", "Click", "start/stop metronome ", nullptr, &CQ1Frm::SSCommand5_Click},
+        {"SSCommand6", "MIDI", "MIDI Setup", "SetMIDIfrm", nullptr},
     };
-    const char* const shows[] = {nullptr, "TuneFrm", "TapTempFrm", "XFrm", nullptr, "SetMIDIfrm"};
     const QFont small = Font("Arial", 7.5, true);
     for (int i = 0; i < 6; ++i) {
         const Tool& t = toolRows[i];
@@ -200,7 +201,7 @@ void CQ1Frm::buildStrip() {
         if (t.click)
             connect(b, &QPushButton::clicked, this, t.click);
         else
-            connect(b, &QPushButton::clicked, this, [this, name = shows[i]] { showWindow(name); });
+            connect(b, &QPushButton::clicked, this, [this, window = t.window] { showWindow(window); });
     }
 
     flashPanel_ = Panel(ssPanel1_, "FlashPanel", TwRect(3375, 45, 3000, 300), Qt::black);
