@@ -24,8 +24,9 @@ QString FolderOf(const QString& requested) {
 Program::Program(StartOptions options)
     : midi_(options.midi ? std::move(options.midi) : MakeRtMidiBackend()),
       sound_(options.sound ? std::move(options.sound) : MakeAudioPlayer()),
+      print_(options.print ? std::move(options.print) : MakeSystemPrintService()),
       metronome(timing, *sound_, FolderOf(options.appFolder)),
-      context_{forms, timing, metronome, state, *midi_, *sound_, *this},
+      context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *this},
       forms(context_) {
     state.AppFolder = FolderOf(options.appFolder);
     // The metronome's MIDI clicks are played by the MIDI setup window, which owns the ports and

@@ -19,6 +19,7 @@
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
+#include "platform/printer.h"
 #include "platform/sound_player.h"
 #include "ui/widgets/app_context.h"
 #include "ui/widgets/forms.h"
@@ -26,9 +27,10 @@
 namespace tempolan {
 
 struct StartOptions {
-    QString appFolder;                   // empty: the folder of the executable
-    std::unique_ptr<MidiBackend> midi;   // empty: the real MIDI system
-    std::unique_ptr<SoundPlayer> sound;  // empty: the real sound player
+    QString appFolder;                    // empty: the folder of the executable
+    std::unique_ptr<MidiBackend> midi;    // empty: the real MIDI system
+    std::unique_ptr<SoundPlayer> sound;   // empty: the real sound player
+    std::unique_ptr<PrintService> print;  // empty: the default printer, or a PDF file
 
     static StartOptions InFolder(const QString& folder) {
         StartOptions options;
@@ -58,6 +60,7 @@ public:
 private:
     std::unique_ptr<MidiBackend> midi_;
     std::unique_ptr<SoundPlayer> sound_;
+    std::unique_ptr<PrintService> print_;
 
 public:
     ProgramState state;

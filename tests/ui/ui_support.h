@@ -53,9 +53,10 @@ class ProgramRun {
 public:
     struct Options {
         const QByteArray* settings = nullptr;
-        QString folder;                      // empty: a scratch folder
-        std::unique_ptr<MidiBackend> midi;   // empty: a FakeMidi
-        std::unique_ptr<SoundPlayer> sound;  // empty: a FakeSound
+        QString folder;                       // empty: a scratch folder
+        std::unique_ptr<MidiBackend> midi;    // empty: a FakeMidi
+        std::unique_ptr<SoundPlayer> sound;   // empty: a FakeSound
+        std::unique_ptr<PrintService> print;  // empty: every job into printedPath()
     };
     explicit ProgramRun(const QByteArray* settings = nullptr) : ProgramRun(WithSettings(settings)) {}
     explicit ProgramRun(Options options) {
@@ -70,10 +71,11 @@ public:
             sound = fake.get();
             options.sound = std::move(fake);
         }
+        if (!options.print) options.print = MakePdfPrintService(printedPath());
         if (options.settings) writeSettings(*options.settings);
         program_ = std::make_unique<Program>(StartOptions{
             options.folder.isEmpty() ? dir_.path() : options.folder, std::move(options.midi),
-            std::move(options.sound)});
+            std::move(options.sound), std::move(options.print)});
         CurrentProgram() = program_.get();
         program_->start();
     }
@@ -92,6 +94,8 @@ public:
     FakeSound* sound = nullptr;
 
     QString settingsPath() const { return dir_.filePath(kSettingsFileName); }
+    // Where the run's print jobs go unless the test hands the program another print service.
+    QString printedPath() const { return dir_.filePath("printed.pdf"); }
     QByteArray settings() const {
         QFile f(settingsPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -13,6 +13,7 @@ class Metronome;
 struct ProgramState;
 class MidiBackend;
 class SoundPlayer;
+class PrintService;
 
 // The program-wide actions a window may ask for.
 class ProgramControl {
@@ -38,6 +39,7 @@ struct AppContext {
     ProgramState& state;
     MidiBackend& midi;
     SoundPlayer& sound;
+    PrintService& print;
     ProgramControl& control;
 };
 

@@ -1,0 +1,106 @@
+// The printer: lines, sizes and pictures land on a PDF page; an abandoned or failed job leaves
+// nothing behind; with no printer on the system the user picks a PDF file or cancels.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "pdf_text.h"
+#include "platform/printer.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+class PrinterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesAndPicturesReachThePage() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.pdf");
+        PrintService::Outcome outcome{};
+        auto job = MakePdfPrintService(path)->begin(nullptr, "Page", &outcome);
+        QCOMPARE(outcome, PrintService::Outcome::Started);
+        QCOMPARE(job->fontSize(), 12.0);
+        job->setPortrait();
+        QImage picture(32, 32, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        job->drawPicture(picture, 60, 60);
+        job->printLine("  First line");
+        const double y = job->currentY();
+        job->printLine();
+        QVERIFY(job->currentY() > y);
+        job->setBold(true);
+        job->setFontSize(15);
+        job->printLine(" Bold caption");
+        QVERIFY(job->printableWidth() > 8000);  // an A4 or Letter page is over 5.5 inches wide
+        // Enough lines to need a second page.
+        job->setFontSize(12);
+        for (int i = 0; i < 80; ++i) job->printLine(QString("Line %1").arg(i));
+        QVERIFY(job->end());
+        const QString text = PdfText(path);
+        QVERIFY2(text.contains("First line"), qPrintable(text));
+        QVERIFY(text.contains("Bold caption"));
+        QVERIFY(text.contains("Line 79"));
+        QVERIFY(text.contains('\f'));  // a page break
+    }
+
+    void abandonedAndFailedJobsLeaveNoFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.pdf");
+        PrintService::Outcome outcome{};
+        auto job = MakePdfPrintService(path)->begin(nullptr, "Page", &outcome);
+        job->printLine("Never printed");
+        job->abandon();
+        job.reset();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        // A folder that cannot be written: the job does not start.
+        auto none = MakePdfPrintService(dir.filePath("missing/page.pdf"))->begin(nullptr, "Page", &outcome);
+        QVERIFY(!none);
+        QCOMPARE(outcome, PrintService::Outcome::Failed);
+    }
+
+    // With no printer, the save dialog offers "<name>.pdf"; what the user accepts is printed,
+    // and cancelling starts nothing.
+    void withoutAPrinterTheUserPicksAFile() {
+        QTemporaryDir dir;
+        qputenv("HOME", dir.path().toUtf8());
+        auto service = MakeSystemPrintService([] { return false; });
+        QString offered;
+        auto answer = [&](bool accept) {
+            QTimer::singleShot(0, [&, accept] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                offered = name->text();
+                if (accept) {
+                    name->setText(dir.filePath("New Song"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(name, Qt::Key_Escape);
+                }
+            });
+        };
+        PrintService::Outcome outcome{};
+        answer(false);
+        QVERIFY(!service->begin(nullptr, "New/Song", &outcome));
+        QCOMPARE(outcome, PrintService::Outcome::Cancelled);
+        QCOMPARE(offered, QString("New-Song.pdf"));
+
+        answer(true);
+        auto job = service->begin(nullptr, "New Song", &outcome);
+        QCOMPARE(outcome, PrintService::Outcome::Started);
+        QCOMPARE(offered, QString("New Song.pdf"));
+        job->printLine("Saved instead of printed");
+        QVERIFY(job->end());
+        QVERIFY(PdfText(dir.filePath("New Song.pdf")).contains("Saved instead of printed"));
+    }
+};
+
+QTEST_MAIN(PrinterTest)
+#include "printer_test.moc"
