@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <array>
 
 namespace tempolan {
@@ -28,6 +31,20 @@ off_t RecordOffset(int n) { return static_cast<off_t>(n - 1) * kRecordSize; }
 void SetSettingsFolder(const std::string& folder) { g_folder = folder; }
 
 std::string SettingsPath() { return g_folder + kSettingsFileName; }
+
+std::string ChooseSettingsFolder(const std::string& appFolder, const std::string& configFolder) {
+    struct stat st {};
+    if (::stat(appFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) &&
+        ::access(appFolder.c_str(), W_OK) == 0)
+        return appFolder;
+    QDir().mkpath(QString::fromStdString(configFolder));
+    return configFolder;
+}
+
+std::string UserConfigFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+           "/tempolan/";
+}
 
 bool OpenSettings() {
     CloseSettings();

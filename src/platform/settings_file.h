@@ -1,4 +1,5 @@
-// The settings file "tempolan.ini" beside the program: fixed 112-byte records, each holding
+// The settings file "tempolan.ini" beside the program, or in the user's configuration folder
+// when the program's folder cannot be written (an installed program): fixed 112-byte records, each holding
 // one tagged integer at its start (tag: 0 empty, 2 signed 16-bit, 3 signed 32-bit, all
 // little-endian). Record n starts at byte (n - 1) * 112.
 //
@@ -20,6 +21,14 @@ namespace tempolan {
 // The folder the settings file lives in, with a trailing "/". Set once at start-up.
 void SetSettingsFolder(const std::string& folder);
 std::string SettingsPath();
+
+// The folder for the settings file: the program's folder when it can be written (the build
+// tree, a portable copy), otherwise configFolder, created when missing. A folder whose
+// permissions let nobody write counts as read-only even for root, who could.
+std::string ChooseSettingsFolder(const std::string& appFolder, const std::string& configFolder);
+// The program's folder in the user's configuration folder: "~/.config/tempolan/" unless
+// XDG_CONFIG_HOME says otherwise.
+std::string UserConfigFolder();
 
 // Opens the settings file, creating it when missing. Returns false when it cannot be opened
 // for reading and writing; reads then give empty values and writes do nothing.

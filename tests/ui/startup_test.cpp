@@ -142,7 +142,9 @@ private slots:
         QCOMPARE(static_cast<unsigned char>(after[0]), 2);
     }
 
-    void unwritableFolder_startsWithEmptyFileValues() {
+    // Neither the program's folder nor the configuration folder can be written.
+    void unwritableFolders_startWithEmptyFileValues() {
+        qputenv("XDG_CONFIG_HOME", "/proc/tempolan-config");
         ProgramRun::Options options;
         options.folder = "/nonexistent-tempolan-folder/sub";
         ProgramRun run(std::move(options));
@@ -150,6 +152,49 @@ private slots:
         QCOMPARE(App().state.TapTrim, 60);
         QCOMPARE(App().state.Prefs.DisplayBackColour, kWhite);
         QVERIFY(!QFile::exists("/nonexistent-tempolan-folder"));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // An installed program's folder cannot be written: the settings file lives in the user's
+    // configuration folder and is read back at the next start. A portable copy in a writable
+    // folder keeps its file beside itself.
+    void settingsFile_livesBesideAWritableProgramOrInTheConfigFolder() {
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        const QString configFile = home.filePath("config/tempolan/tempolan.ini");
+        QTemporaryDir installed;
+        QVERIFY(QFile::setPermissions(installed.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadGroup | QFile::ExeGroup));
+        {
+            ProgramRun::Options options;
+            options.folder = installed.path();
+            ProgramRun run(std::move(options));
+            QCOMPARE(App().state.TapTrim, 60);
+        }
+        QVERIFY(!QFile::exists(installed.filePath("tempolan.ini")));
+        QVERIFY(QFile::exists(configFile));
+        QByteArray file;
+        PutRecord(file, 1, 2, 55);
+        {
+            QFile f(configFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        {
+            ProgramRun::Options options;
+            options.folder = installed.path();
+            ProgramRun run(std::move(options));
+            QCOMPARE(App().state.TapTrim, 55);
+        }
+        QFile::setPermissions(installed.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QFile::remove(configFile);
+        {
+            ProgramRun run;  // a writable scratch folder: the portable copy
+            QVERIFY(QFile::exists(run.settingsPath()));
+        }
+        QVERIFY(!QFile::exists(configFile));
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     // Start-up writes the colours and the tempo into Chord Cue, which comes into being hidden,

@@ -96,7 +96,7 @@ void SplashFrm::load() {
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ProgramState& app = context_.state;
-    SetSettingsFolder(S(app.AppFolder));
+    SetSettingsFolder(ChooseSettingsFolder(S(app.AppFolder), UserConfigFolder()));
 
     OpenSettings();
     app.TapTrim = CheckedTapTrim(ReadRecord(record::kTapTrim).number());
