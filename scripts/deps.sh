@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-base-dev libqt6printsupport6 qt6-svg-dev libgl-dev
   librtmidi-dev librtaudio-dev libsndfile1-dev
   libgtest-dev
   jackd2 libjack-jackd2-dev
   fonts-liberation fontconfig poppler-utils
+  dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -1,10 +1,12 @@
 #include "app/program.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include "logic/messages.h"
 #include "platform/calculator.h"
 #include "platform/hitime.h"
+#include "platform/install_paths.h"
 #include "platform/settings_file.h"
 #include "ui/main/main_frm.h"
 #include "ui/midi_setup/set_midi_frm.h"
@@ -25,10 +27,14 @@ Program::Program(StartOptions options)
     : midi_(options.midi ? std::move(options.midi) : MakeRtMidiBackend()),
       sound_(options.sound ? std::move(options.sound) : MakeAudioPlayer()),
       print_(options.print ? std::move(options.print) : MakeSystemPrintService()),
-      metronome(timing, *sound_, FolderOf(options.appFolder)),
+      metronome(timing, *sound_, SoundFolderFor(FolderOf(options.appFolder))),
       context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *this},
       forms(context_) {
     state.AppFolder = FolderOf(options.appFolder);
+    state.SoundFolder = SoundFolderFor(state.AppFolder);
+    if (!QFile::exists(state.SoundFolder + "a.wav") || !QFile::exists(state.SoundFolder + "b.wav"))
+        qWarning("tempolan: the click sounds a.wav and b.wav are not in %s; the audio click "
+                 "will beep instead", qPrintable(state.SoundFolder));
     // The metronome's MIDI clicks are played by the MIDI setup window, which owns the ports and
     // comes into being, hidden, on the first click. The click belongs to its tick's due time,
     // which a timestamping MIDI system keeps.

@@ -42,7 +42,8 @@ struct ProgramState {
     int StartupTicks = 0;
     int SplashAnimTicks = 0;
     bool AboutMode = false;
-    QString AppFolder;  // with a trailing "/"
+    QString AppFolder;    // with a trailing "/"
+    QString SoundFolder;  // where a.wav and b.wav lie: AppFolder, or share/tempolan installed
     bool Ended = false;
     // The Virtual Guitar's MIDI channel, 0 to 15: kept when its window closes.
     std::int16_t GuitarChannel = 0;

@@ -32,10 +32,7 @@ void DrawNote(QPainter& p, double x, double y, double s, const QColor& colour) {
 
 }  // namespace
 
-QPixmap ProgramIconPixmap(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+void PaintProgramIcon(QPainter& p, double size) {
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size / 32.0;
     QLinearGradient g(0, 0, 0, size);
@@ -48,6 +45,13 @@ QPixmap ProgramIconPixmap(int size) {
     DrawNote(p, 9 * s, 23 * s, 1.3 * s, QColor(255, 255, 255));
     DrawNote(p, 17 * s, 23 * s, 1.0 * s, QColor(255, 210, 90, 200));
     DrawNote(p, 24 * s, 23 * s, 0.75 * s, QColor(255, 160, 60, 150));
+}
+
+QPixmap ProgramIconPixmap(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    PaintProgramIcon(p, size);
     return pm;
 }
 

@@ -5,10 +5,15 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 #include "logic/messages.h"
 
 namespace tempolan {
 
+// The program icon, drawn on any painter (a pixmap, or the SVG and PNG files the build makes
+// for the desktop) as a size x size square.
+void PaintProgramIcon(QPainter& p, double size);
 QPixmap ProgramIconPixmap(int size = 32);
 QIcon ProgramIcon();
 QPixmap TitlePicture(int width, int height);
