@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -50,7 +49,7 @@ constexpr double kTargetMs = 5;
 
 // Takes the time at which each paint event of the watched window's widgets returns.
 class PaintClock : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     QWidget* watched = nullptr;
     std::int64_t lastPaintNs = 0;
@@ -59,7 +58,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         const bool paint = event->type() == QEvent::Paint;
         const bool result = QApplication::notify(receiver, event);
-        if (paint && watched && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == watched) {
+        if (paint && watched && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->window() == watched) {
             lastPaintNs = SteadyNowNs();
             ++paints;
         }
@@ -67,7 +67,9 @@ public:
     }
 };
 
-PaintClock* Clock() { return static_cast<PaintClock*>(QCoreApplication::instance()); }
+PaintClock* Clock() {
+    return static_cast<PaintClock*>(QCoreApplication::instance());
+}
 
 // Runs the event loop until nothing more is painted.
 void Settle() {
@@ -87,7 +89,8 @@ double MsToPaint(QWidget* window, const std::function<void()>& act) {
     clock->paints = 0;
     const std::int64_t t0 = SteadyNowNs();
     act();
-    while (clock->paints == 0 && SteadyNowNs() - t0 < 1'000'000'000) QCoreApplication::processEvents();
+    while (clock->paints == 0 && SteadyNowNs() - t0 < 1'000'000'000)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();  // the rest of the same paint pass, if any
     const bool painted = clock->paints > 0;
     clock->watched = nullptr;
@@ -96,14 +99,15 @@ double MsToPaint(QWidget* window, const std::function<void()>& act) {
 
 void Press(QWidget* w, QPoint at = {}) {
     if (at.isNull()) at = w->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
 }
 void Click(QWidget* w, QPoint at = {}) {
     if (at.isNull()) at = w->rect().center();
     Press(w, at);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 void Type(QWidget* w, QChar c) {
@@ -128,15 +132,16 @@ struct Figures {
         return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
     }
     void print(const char* name) {
-        std::printf("  %-50s p50 %6.3f ms   p99 %6.3f ms   max %6.3f ms", name, at(0.5), at(0.99), at(1.0));
+        std::printf("  %-50s p50 %6.3f ms   p99 %6.3f ms   max %6.3f ms", name, at(0.5), at(0.99),
+                    at(1.0));
         if (unpainted) std::printf("   (%d without a paint)", unpainted);
         std::printf("\n");
     }
 };
 
 // The characters typed into the finder: a few titles' beginnings, each typed afresh.
-const char* const kTyped[] = {"samples", "tempo c", "metronome", "chord", "delay t", "quantiz",
-                              "stopwatch", "printing h", "mouseless", "virtual"};
+const char* const kTyped[] = {"samples", "tempo c",   "metronome",  "chord",     "delay t",
+                              "quantiz", "stopwatch", "printing h", "mouseless", "virtual"};
 
 }  // namespace
 
@@ -160,7 +165,8 @@ int main(int argc, char** argv) {
     }
     Settle();
     auto* contents = help->findChild<QPushButton*>("SSCommand1");
-    QLabel* labels[] = {help->findChild<QLabel*>("UsingHelpLbl"), help->findChild<QLabel*>("DistribLbl")};
+    QLabel* labels[] = {help->findChild<QLabel*>("UsingHelpLbl"),
+                        help->findChild<QLabel*>("DistribLbl")};
     auto* text1 = help->findChild<QPlainTextEdit*>("Text1");
 
     Figures fromLabel, fromSeeAlso, plainText, finderKeys, plainKeys;
@@ -200,7 +206,8 @@ int main(int argc, char** argv) {
         texts[t] = QString::fromStdString(
             TopicText(HelpLibrary().Prepare_HelpView(HelpTopicLibrary::LocateToPic(nav), nav)));
     }
-    for (int i = 0; i < kRuns; ++i) plainText.add(MsToPaint(&bare, [&] { plain->setPlainText(texts[i % 2]); }));
+    for (int i = 0; i < kRuns; ++i)
+        plainText.add(MsToPaint(&bare, [&] { plain->setPlainText(texts[i % 2]); }));
     bare.hide();
 
     // The finder, and a bare edit field over a list of the same titles.
@@ -218,7 +225,8 @@ int main(int argc, char** argv) {
     auto* bareList = new QListWidget;
     layout->addWidget(bareEdit);
     layout->addWidget(bareList);
-    for (const std::string& title : FinderTitles()) bareList->addItem(QString::fromStdString(title));
+    for (const std::string& title : FinderTitles())
+        bareList->addItem(QString::fromStdString(title));
     QObject::connect(bareEdit, &QLineEdit::textEdited, bareList, [bareList](const QString& typed) {
         const QList<QListWidgetItem*> found = bareList->findItems(typed, Qt::MatchStartsWith);
         bareList->setCurrentItem(found.isEmpty() ? nullptr : found.first());
@@ -242,12 +250,14 @@ int main(int argc, char** argv) {
     finderKeys.print("finder keystroke -> highlight painted");
     plainKeys.print("bare QLineEdit + QListWidget::findItems (baseline)");
     const double worst = std::max({fromLabel.at(0.99), fromSeeAlso.at(0.99), finderKeys.at(0.99)});
-    std::printf("  target: p99 under %.0f ms, %s\n", kTargetMs, worst < kTargetMs ? "met" : "not met");
+    std::printf("  target: p99 under %.0f ms, %s\n", kTargetMs,
+                worst < kTargetMs ? "met" : "not met");
     // The tail of each figure is the machine's: other processes' share of the cores shows in
     // the baselines as much as in the program's figures.
     QFile load("/proc/loadavg");
     if (load.open(QIODevice::ReadOnly))
-        std::printf("  load average during the run: %s\n", load.readLine().split(' ').mid(0, 3).join(' ').constData());
+        std::printf("  load average during the run: %s\n",
+                    load.readLine().split(' ').mid(0, 3).join(' ').constData());
     tempolan.endProgram();
     return 0;
 }

@@ -24,20 +24,45 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Help() { return Window("HelpFrm"); }
+QWidget* Help() {
+    return Window("HelpFrm");
+}
 template <class T = QWidget>
-T* In(const char* name) { return Control<T>("HelpFrm", name); }
-QLabel* Label(const char* name) { return In<QLabel>(name); }
-QPlainTextEdit* Text1() { return In<QPlainTextEdit>("Text1"); }
-QString Title() { return Label("TitleLbl")->text(); }
-QString Text() { return Text1()->toPlainText(); }
-bool Shown(const char* name) { return In(name)->isVisible(); }
-QAction* Action(const char* name) { return Help()->findChild<QAction*>(name); }
-QListWidget* SaList() { return Control<QListWidget>("SaFrm", "saList"); }
-QLineEdit* FinderEdit() { return Control<QLineEdit>("HelpTopicsFrm", "tListEdit"); }
-QListWidget* FinderList() { return Control<QListWidget>("HelpTopicsFrm", "tList"); }
-QColor PreviousColour() { return In<QPushButton>("SSCommand3")->palette().color(QPalette::ButtonText); }
-const char* kContentsLabels[] = {"Label1", "Label8", "OverViewLbl", "UsingHelpLbl", "DistribLbl", "CpyRtDisclmLbl"};
+T* In(const char* name) {
+    return Control<T>("HelpFrm", name);
+}
+QLabel* Label(const char* name) {
+    return In<QLabel>(name);
+}
+QPlainTextEdit* Text1() {
+    return In<QPlainTextEdit>("Text1");
+}
+QString Title() {
+    return Label("TitleLbl")->text();
+}
+QString Text() {
+    return Text1()->toPlainText();
+}
+bool Shown(const char* name) {
+    return In(name)->isVisible();
+}
+QAction* Action(const char* name) {
+    return Help()->findChild<QAction*>(name);
+}
+QListWidget* SaList() {
+    return Control<QListWidget>("SaFrm", "saList");
+}
+QLineEdit* FinderEdit() {
+    return Control<QLineEdit>("HelpTopicsFrm", "tListEdit");
+}
+QListWidget* FinderList() {
+    return Control<QListWidget>("HelpTopicsFrm", "tList");
+}
+QColor PreviousColour() {
+    return In<QPushButton>("SSCommand3")->palette().color(QPalette::ButtonText);
+}
+const char* kContentsLabels[] = {"Label1",       "Label8",     "OverViewLbl",
+                                 "UsingHelpLbl", "DistribLbl", "CpyRtDisclmLbl"};
 
 // The text the viewer shows for a title, as the library prepares it.
 QString TopicOf(const char* title) {
@@ -46,7 +71,8 @@ QString TopicOf(const char* title) {
     const TopicContent c = HelpLibrary().Prepare_HelpView(HelpTopicLibrary::LocateToPic(nav), nav);
     return Q(TopicText(c)).replace("\r\n", "\n");
 }
-const QString kNotFound = "This help topic does not exist.\n\nPlease choose a topic from the list provided.";
+const QString kNotFound =
+    "This help topic does not exist.\n\nPlease choose a topic from the list provided.";
 
 void Gone(const char* name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -70,10 +96,12 @@ QStringList Rows(QListWidget* list) {
 // A print service whose jobs fail to start, fail as they are sent, or are cancelled by the
 // user in the file dialog.
 class BrokenPrintService : public PrintService {
-public:
+  public:
     enum Mode { FailToStart, FailToSend, Cancel };
-    explicit BrokenPrintService(Mode mode, QString path) : mode_(mode), pdf_(MakePdfPrintService(path)) {}
-    std::unique_ptr<Printer> begin(QWidget* parent, const QString& name, Outcome* outcome) override {
+    explicit BrokenPrintService(Mode mode, QString path)
+        : mode_(mode), pdf_(MakePdfPrintService(path)) {}
+    std::unique_ptr<Printer> begin(QWidget* parent, const QString& name,
+                                   Outcome* outcome) override {
         if (mode_ != FailToSend) {
             *outcome = mode_ == Cancel ? Outcome::Cancelled : Outcome::Failed;
             return nullptr;
@@ -81,7 +109,7 @@ public:
         return std::make_unique<Unsent>(pdf_->begin(parent, name, outcome));
     }
 
-private:
+  private:
     // Prints into the PDF but reports the sending as failed, leaving nothing behind.
     struct Unsent : Printer {
         explicit Unsent(std::unique_ptr<Printer> job) : job_(std::move(job)) {}
@@ -90,7 +118,9 @@ private:
         void setBold(bool on) override { job_->setBold(on); }
         void setPortrait() override { job_->setPortrait(); }
         void printLine(const QString& text) override { job_->printLine(text); }
-        void drawPicture(const QImage& p, double x, double y, double w, double h) override { job_->drawPicture(p, x, y, w, h); }
+        void drawPicture(const QImage& p, double x, double y, double w, double h) override {
+            job_->drawPicture(p, x, y, w, h);
+        }
         double currentY() const override { return job_->currentY(); }
         double printableWidth() const override { return job_->printableWidth(); }
         bool end() override {
@@ -167,7 +197,7 @@ class HelpTest : public ShownProgramTest {
         return box && box->isVisible() ? Control<QLabel>("CMBox", "Message")->text() : QString();
     }
 
-private slots:
+  private slots:
     // Created by a mere touch it stays hidden; F1 opens it on the contents page at its place,
     // switching Tap Tempo's clock off.
     void f1_opensTheContentsPage() {
@@ -190,11 +220,14 @@ private slots:
         QCOMPARE(Help()->frameGeometry().topLeft(), QPoint(Tw(300), Tw(300)));
         QVERIFY(Help()->windowFlags() & Qt::WindowStaysOnTopHint);
         for (const char* name : kContentsLabels) QVERIFY2(Shown(name), name);
-        QCOMPARE(Label("UsingHelpLbl")->text(), QString("Using Tempolan Pro and How to Get More Help."));
+        QCOMPARE(Label("UsingHelpLbl")->text(),
+                 QString("Using Tempolan Pro and How to Get More Help."));
         QCOMPARE(Label("OverViewLbl")->text(), QString("Overview."));
         QCOMPARE(Label("Label8")->text(), QString("(click on a topic)"));
-        QVERIFY(Shown("HeadPic") && !Shown("TitleLbl") && !Shown("Text1") && !Shown("SaLabel") && !Shown("Shutter"));
-        QCOMPARE(Label("Shutter")->text().split('\n').at(6), QString("          LOADING HELP TOPIC - PLEASE WAIT"));
+        QVERIFY(Shown("HeadPic") && !Shown("TitleLbl") && !Shown("Text1") && !Shown("SaLabel") &&
+                !Shown("Shutter"));
+        QCOMPARE(Label("Shutter")->text().split('\n').at(6),
+                 QString("          LOADING HELP TOPIC - PLEASE WAIT"));
         QCOMPARE(PreviousColour(), FromColourValue(0x808080));
         QCOMPARE(In<QPushButton>("SSCommand3")->text(), QString("P&revious"));
         QVERIFY(Action("NormalMnu")->isChecked());
@@ -240,7 +273,9 @@ private slots:
         QVERIFY(Shown("HeadPic") && Shown("Text1") && !Shown("SaLabel") && !Shown("UsingHelpLbl"));
         QCOMPARE(Title(), QString());
         QVERIFY(Text().startsWith("OVERVIEW\n\n" + Q(HelpLibrary().OverviewIntro()) + "\n\n"));
-        QVERIFY(Text().endsWith("It is NOT a MIDI sequencer program, there are plenty of those on the market already."));
+        QVERIFY(
+            Text().endsWith("It is NOT a MIDI sequencer program, there are plenty of those on the "
+                            "market already."));
         QCOMPARE(QApplication::focusWidget(), Text1());
         QCOMPARE(App().state.Help.PreviousTopic, std::string());
         QCOMPARE(App().state.Help.CurrentTopic, std::string());  // Contents took it back
@@ -334,7 +369,8 @@ private slots:
         find("Printing Help Topics");
         openSeeAlso();
         QWidget* popup = Window("SaFrm");
-        QCOMPARE(Rows(SaList()), QStringList({"", "Printing from Tempolan Pro", "Copy Command", "Font (Help)", "", "", ""}));
+        QCOMPARE(Rows(SaList()), QStringList({"", "Printing from Tempolan Pro", "Copy Command",
+                                              "Font (Help)", "", "", ""}));
         QCOMPARE(popup->pos(), Label("Shutter")->mapToGlobal(QPoint(Tw(100), Tw(100))));
         QCOMPARE(popup->size(), QSize(Tw(3345), Tw(1770)));
         QCOMPARE(QApplication::focusWidget(), SaList());
@@ -395,7 +431,8 @@ private slots:
         FinderEdit()->clear();
         QTest::keyClicks(FinderEdit(), "w");
         QCOMPARE(FinderList()->currentItem()->text(), QString("What Does it Do?"));
-        QVERIFY(FinderList()->viewport()->rect().intersects(FinderList()->visualItemRect(FinderList()->item(73))));
+        QVERIFY(FinderList()->viewport()->rect().intersects(
+            FinderList()->visualItemRect(FinderList()->item(73))));
 
         ClickRow(FinderList(), 24);
         QCOMPARE(FinderEdit()->text(), QString("Delay"));
@@ -426,8 +463,8 @@ private slots:
             openFinder();
             QGuiApplication::clipboard()->setText(c.text);
             QTest::keyClick(FinderEdit(), Qt::Key_V, Qt::ControlModifier);
-            QTest::sendKeyEvent(QTest::Click, FinderEdit(), Qt::Key_unknown, QString::fromUtf8("\xC3\xA9\xF0\x9F\x8E\xB5"),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, FinderEdit(), Qt::Key_unknown,
+                                QString::fromUtf8("\xC3\xA9\xF0\x9F\x8E\xB5"), Qt::NoModifier);
             QVERIFY2(FinderList()->currentRow() == -1, c.name);
             QTest::keyClick(FinderEdit(), Qt::Key_Return);
             Gone("HelpTopicsFrm");
@@ -488,8 +525,9 @@ private slots:
         QString page = PdfText(run_->printedPath());
         QVERIFY2(page.contains("Version 5 - Online Help"), qPrintable(page));
         QVERIFY(page.contains("Printing Help Topics"));
-        QVERIFY(page.contains("Clicking 'Print' in the Help window will use your\n"
-                              "default printer to print the current help topic."));
+        QVERIFY(
+            page.contains("Clicking 'Print' in the Help window will use your\n"
+                          "default printer to print the current help topic."));
         QVERIFY(page.contains(QString("enquiries by e-mail to: ") + ContactAddress()));
         QVERIFY(!Window("CMBox"));
 
@@ -523,7 +561,8 @@ private slots:
         const struct {
             BrokenPrintService::Mode mode;
             bool message;
-        } cases[] = {{BrokenPrintService::FailToStart, true}, {BrokenPrintService::FailToSend, true},
+        } cases[] = {{BrokenPrintService::FailToStart, true},
+                     {BrokenPrintService::FailToSend, true},
                      {BrokenPrintService::Cancel, false}};
         for (const auto& c : cases) {
             restartWith(std::make_unique<BrokenPrintService>(c.mode, path));
@@ -535,7 +574,8 @@ private slots:
                 QVERIFY(!Window("CMBox"));
                 continue;
             }
-            QCOMPARE(messageShown(), QString("There was an error printing the help topic 'Using Tempolan Pro'."));
+            QCOMPARE(messageShown(),
+                     QString("There was an error printing the help topic 'Using Tempolan Pro'."));
             QCOMPARE(Window("CMBox")->windowTitle(), QString("Tempolan Pro"));
             QCOMPARE(Control<QPushButton>("CMBox", "OKBtn")->text(), QString("&Ok"));
             QVERIFY(!Control<QPushButton>("CMBox", "CanclBtn")->isVisible());

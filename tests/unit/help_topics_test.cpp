@@ -91,8 +91,9 @@ TEST(HelpTopics, seeAlsoListHoldsThePreparedTopicsTitlesOnly) {
         const char* key;
         Slots list;
     } cases[] = {
-        {"METRO", {"BPM (Beats Per Minute)", "Output, Audio", "Output, MIDI", "QTZ Checkbox", "Quantization",
-                   "Metronome - Extended"}},
+        {"METRO",
+         {"BPM (Beats Per Minute)", "Output, Audio", "Output, MIDI", "QTZ Checkbox", "Quantization",
+          "Metronome - Extended"}},
         {"BUGS", {"Disclaimer"}},
         {"CCUE", {"MIDI Setup", "Keyboard Commands", "Metronome - Extended", "About the Tools"}},
         {"CPYRTDISC", {}},
@@ -129,14 +130,16 @@ TEST(HelpTopics, displayFlagsAndParagraphs) {
     EXPECT_EQ(wav.CTopicTxtP3, "dot_WAV.txt three");  // held, though not shown
     EXPECT_EQ(TopicText(wav), "dot_WAV.txt one\r\n\r\ndot_WAV.txt two");
     EXPECT_EQ(TopicText(library.Prepare_HelpView(".OCX", nav)), "dot_OCX.txt one");
-    EXPECT_EQ(TopicText(library.Prepare_HelpView("GRID", nav)), "GRID.txt one\r\n\r\nGRID.txt two\r\n\r\nGRID.txt three");
+    EXPECT_EQ(TopicText(library.Prepare_HelpView("GRID", nav)),
+              "GRID.txt one\r\n\r\nGRID.txt two\r\n\r\nGRID.txt three");
 }
 
 // Two titles of one topic: the same content and the same related titles.
 TEST(HelpTopics, sharedTopicsGiveTheSameContent) {
     const HelpTopicLibrary library = NamedTexts();
-    for (auto [a, b] : {std::pair{"Delay", "Delay Time Calculation"}, std::pair{"HELP!", "Finding out More"},
-                        std::pair{".wav Files", "Output, Audio"}}) {
+    for (auto [a, b] :
+         {std::pair{"Delay", "Delay Time Calculation"}, std::pair{"HELP!", "Finding out More"},
+          std::pair{".wav Files", "Output, Audio"}}) {
         HelpNavigation na, nb;
         na.CurrentTopic = a;
         nb.CurrentTopic = b;
@@ -175,15 +178,18 @@ TEST(TopicFile, namesAndParagraphs) {
         {"One line.\n", {"One line."}},
         {"One line.", {"One line."}},  // no final line break
         {"Ends in a blank. \n%%\nSecond\n", {"Ends in a blank. ", "Second"}},
-        {"a\nb\n\nc\n%%\n\nd\n", {"a\r\nb\r\n\r\nc", "\r\nd"}},  // a paragraph may begin with a break
-        {"a\n\n", {"a\r\n"}},  // only the last line break is the file's own
+        {"a\nb\n\nc\n%%\n\nd\n",
+         {"a\r\nb\r\n\r\nc", "\r\nd"}},  // a paragraph may begin with a break
+        {"a\n\n", {"a\r\n"}},            // only the last line break is the file's own
         {"a\n%%\n%%\nc\n", {"a", "", "c"}},
         {"a\n%% \n %%\n", {"a\r\n%% \r\n %%"}},  // only a line of exactly %% separates
         {"a\r\nb\r\n%%\r\nc\r\n", {"a\r\nb", "c"}},
-        {"\xEF\xBB\xBFWrite to @CONTACT@, or @CONTACT@.\n", {"Write to me@example.net, or me@example.net."}},
+        {"\xEF\xBB\xBFWrite to @CONTACT@, or @CONTACT@.\n",
+         {"Write to me@example.net, or me@example.net."}},
         {"", {""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseTopicFile(c.bytes, contact), c.paragraphs) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseTopicFile(c.bytes, contact), c.paragraphs) << c.bytes;
 }
 
 TEST(HelpTopics, missingFilesLeaveTheirTopicsEmpty) {
@@ -206,33 +212,47 @@ TEST(HelpFiles, quotedTopicsReadBackExactly) {
     HelpNavigation nav;
     const TopicContent delay = RealTexts().Prepare_HelpView("DELAY", nav);
     EXPECT_EQ(delay.CTopicTxt,
-              "The delay time shown in the display is basically the actual time between beats, fractions of a "
+              "The delay time shown in the display is basically the actual time between beats, "
+              "fractions of a "
               "beat or numbers of beats at a given time-signature, it is shown in milliseconds. ");
     EXPECT_EQ(delay.CTopicTxtP3,
-              "You can of course alter the delay time manually, this has the effect of altering the tempo "
+              "You can of course alter the delay time manually, this has the effect of altering "
+              "the tempo "
               "display accordingly.");
     const TopicContent font = RealTexts().Prepare_HelpView("HLPFONT", nav);
-    EXPECT_EQ(font.CTopicTxt, "When viewing or printing help topics it is possible to alter the size of the text... ");
-    EXPECT_EQ(font.CTopicTxtP3, "Keyboard shortcuts are: large='Alt + S,F,L' normal='Alt + S,F,N', small='Alt + S,F,S'.");
+    EXPECT_EQ(
+        font.CTopicTxt,
+        "When viewing or printing help topics it is possible to alter the size of the text... ");
+    EXPECT_EQ(
+        font.CTopicTxtP3,
+        "Keyboard shortcuts are: large='Alt + S,F,L' normal='Alt + S,F,N', small='Alt + S,F,S'.");
     EXPECT_EQ(TopicText(RealTexts().Prepare_HelpView("PRINTHLP", nav)),
-              "Clicking 'Print' in the Help window will use your default printer to print the current help topic."
-              "\r\n\r\nIf you want change the type size, you can do this via the Settings menu in the Help window.");
+              "Clicking 'Print' in the Help window will use your default printer to print the "
+              "current help topic."
+              "\r\n\r\nIf you want change the type size, you can do this via the Settings menu in "
+              "the Help window.");
     EXPECT_EQ(RealTexts().Prepare_HelpView("TIMESIG", nav).CTopicTxtP3,
-              "You can enter digits directly from the keyboard or use the Up/Down buttons. The 'Reset Time "
-              "Signature' item in the Options menu lets you instantly set the time signature to 3/4 (F3) or 4/4 "
+              "You can enter digits directly from the keyboard or use the Up/Down buttons. The "
+              "'Reset Time "
+              "Signature' item in the Options menu lets you instantly set the time signature to "
+              "3/4 (F3) or 4/4 "
               "(F4) .");
-    EXPECT_TRUE(RealTexts().Prepare_HelpView("GRID", nav).CTopicTxt.starts_with(
-        "The grid is designed to give a visual representation of sounds occuring at the given intervals. "));
+    EXPECT_TRUE(RealTexts()
+                    .Prepare_HelpView("GRID", nav)
+                    .CTopicTxt.starts_with("The grid is designed to give a visual representation "
+                                           "of sounds occuring at the given intervals. "));
 
     // The list topic: sections two blank lines apart across the paragraph joins too.
     const std::string tools = TopicText(RealTexts().Prepare_HelpView("WHATSITFOR", nav));
     for (const char* seam :
-         {"Tempolan Pro:\r\n\r\n\r\nTHE DELAY TIME CALCULATOR (MAIN WINDOW)\r\n\r\n- finding a precise",
+         {"Tempolan Pro:\r\n\r\n\r\nTHE DELAY TIME CALCULATOR (MAIN WINDOW)\r\n\r\n- finding a "
+          "precise",
           "specific delay time.\r\n\r\n\r\nTHE DELAY TIME GRID\r\n",
           "(even one you have in your head).\r\n\r\n\r\nChord Cue\r\n\r\n- to obtain names",
           "acceptable combinations.\r\n\r\n\r\nBARS PER MINUTE DISPLAY\r\n\r\n- seemed like",
           "- programming sample modules and pitch generators\r\n\r\n\r\nPRINTING FEATURES\r\n",
-          "for future reference.\r\n\r\n\r\n\r\nPlease refer to the individual help topics for more details about "
+          "for future reference.\r\n\r\n\r\n\r\nPlease refer to the individual help topics for "
+          "more details about "
           "the tools."})
         EXPECT_NE(tools.find(seam), std::string::npos) << seam;
     EXPECT_TRUE(tools.starts_with("Here are just a few typical uses"));
@@ -268,8 +288,10 @@ TEST(HelpFiles, everyTitleLeadsToText) {
 
 TEST(HelpPage, overviewAndFontSizes) {
     EXPECT_EQ(OverviewPage("Intro."),
-              "OVERVIEW\r\n\r\nIntro.\r\n\r\nTempolan Pro 6 is designed to plug the gaps in the music software "
-              "market. It is NOT a MIDI sequencer program, there are plenty of those on the market already.");
+              "OVERVIEW\r\n\r\nIntro.\r\n\r\nTempolan Pro 6 is designed to plug the gaps in the "
+              "music software "
+              "market. It is NOT a MIDI sequencer program, there are plenty of those on the market "
+              "already.");
     EXPECT_EQ(ScreenPoints(HelpFont::Small), 8);
     EXPECT_EQ(ScreenPoints(HelpFont::Normal), 10);
     EXPECT_EQ(ScreenPoints(HelpFont::Large), 16);
@@ -285,17 +307,12 @@ TEST(HelpPage, finderHighlightsTheFirstTitleBeginningWithTheTypedLetters) {
         {"cHoRd", 15},   // "Chord Cue"
         {"t", 28},       // "tempolan.ini File", listed among the E's
         {"Delay ", 23},  // "Delay Time Calculation"
-        {"delay", 23},
-        {"Overview", 47},
-        {"What Does it Do?", 73},
-        {"What Does it Do?!", -1},
-        {"x", -1},
-        {"", -1},
-        {"\xF0\x9F\x8E\xB8", -1},  // an emoji
-        {"\xC3\xA9", -1},
-        {" c", -1},
+        {"delay", 23},    {"Overview", 47}, {"What Does it Do?", 73}, {"What Does it Do?!", -1},
+        {"x", -1},        {"", -1},         {"\xF0\x9F\x8E\xB8", -1},  // an emoji
+        {"\xC3\xA9", -1}, {" c", -1},
     };
-    for (auto [typed, row] : cases) EXPECT_EQ(FirstTitleStartingWith(FinderTitles(), typed), row) << typed;
+    for (auto [typed, row] : cases)
+        EXPECT_EQ(FirstTitleStartingWith(FinderTitles(), typed), row) << typed;
     EXPECT_EQ(FirstTitleStartingWith(FinderTitles(), std::string(1000, 'a')), -1);
 }
 
@@ -310,12 +327,18 @@ TEST(HelpPage, printedLinesBreakAtTheFirstBlankFromThe50thCharacter) {
     } cases[] = {
         {"short", "Short text.", {"Short text."}},
         {"no blank from the 50th on", std::string(120, 'z'), {std::string(120, 'z')}},
-        {"blank at 49 only", std::string(48, 'a') + " " + std::string(30, 'b'), {std::string(48, 'a') + " " + std::string(30, 'b')}},
+        {"blank at 49 only",
+         std::string(48, 'a') + " " + std::string(30, 'b'),
+         {std::string(48, 'a') + " " + std::string(30, 'b')}},
         {"blank at 50", a49 + " bbb", {a49 + " ", "bbb"}},
         {"leading blanks dropped", a50 + "    bbb", {a50 + " ", "bbb"}},
         {"three lines", a50 + " " + a50 + " " + "ccc", {a50 + " ", a50 + " ", "ccc"}},
-        {"the rest under 50 after a break", a50 + " " + std::string(40, 'b') + " c", {a50 + " ", std::string(40, 'b') + " c"}},
-        {"breaks do not restart the count", "first line\r\n" + x40 + " tail", {"first line", x40 + " ", "tail"}},
+        {"the rest under 50 after a break",
+         a50 + " " + std::string(40, 'b') + " c",
+         {a50 + " ", std::string(40, 'b') + " c"}},
+        {"breaks do not restart the count",
+         "first line\r\n" + x40 + " tail",
+         {"first line", x40 + " ", "tail"}},
         {"empty lines kept", "one\r\n\r\ntwo", {"one", "", "two"}},
         {"lone LF", "one\ntwo", {"one", "two"}},
         {"leading blanks of the text", "   indented", {"indented"}},

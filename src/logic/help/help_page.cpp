@@ -6,7 +6,9 @@ namespace {
 constexpr const char* kBlankLine = "\r\n\r\n";
 constexpr std::size_t kWrapFrom = 50;  // the count of characters from which a blank breaks
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::string_view LeftTrimmed(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -42,7 +44,9 @@ void AddSplitAtBreaks(std::string_view chunk, std::vector<std::string>& lines) {
     lines.emplace_back(chunk.substr(start));
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -64,18 +68,24 @@ std::string OverviewPage(std::string_view intro) {
 
 double ScreenPoints(HelpFont font) {
     switch (font) {
-        case HelpFont::Small: return 8;
-        case HelpFont::Large: return 16;
-        case HelpFont::Normal: break;
+        case HelpFont::Small:
+            return 8;
+        case HelpFont::Large:
+            return 16;
+        case HelpFont::Normal:
+            break;
     }
     return 10;
 }
 
 double PrintPoints(HelpFont font) {
     switch (font) {
-        case HelpFont::Small: return 8;
-        case HelpFont::Large: return 14;
-        case HelpFont::Normal: break;
+        case HelpFont::Small:
+            return 8;
+        case HelpFont::Large:
+            return 14;
+        case HelpFont::Normal:
+            break;
     }
     return 11;
 }

@@ -34,7 +34,7 @@ int FirstTitleStartingWith(const std::vector<std::string>& titles, std::string_v
 // The printed page's fixed lines; the heading is indented by two blanks.
 inline constexpr const char* kPrintHeading = "  Version 5 - Online Help";
 inline constexpr const char* kPrintEnquiries = "enquiries by e-mail to: ";
-inline constexpr double kPrintBannerAt = 60;  // twips from the top left of the printable area
+inline constexpr double kPrintBannerAt = 60;   // twips from the top left of the printable area
 inline constexpr double kPrintLogoSize = 480;  // twips square
 
 // The printed lines of a text. While the rest of the text holds a blank at or after its 50th

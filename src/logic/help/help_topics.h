@@ -68,7 +68,7 @@ inline constexpr const char* kNotFoundTextP2 = "Please choose a topic from the l
 using TopicFileReader = std::function<std::optional<std::string>(const std::string& fileName)>;
 
 class HelpTopicLibrary {
-public:
+  public:
     // Reads every topic's file and the Overview page's file through read; the token
     // @CONTACT@ in them becomes contact. A missing file leaves that topic's text empty.
     HelpTopicLibrary(const TopicFileReader& read, std::string_view contact);
@@ -87,7 +87,7 @@ public:
     // The files that could not be read, by file name.
     const std::vector<std::string>& MissingFiles() const { return missing_; }
 
-private:
+  private:
     std::map<std::string, std::vector<std::string>, std::less<>> paragraphs_;  // by key
     std::string overviewIntro_;
     std::vector<std::string> missing_;

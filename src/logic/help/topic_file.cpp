@@ -6,7 +6,9 @@
 
 namespace tempolan {
 
-const char* ContactAddress() { return TEMPOLAN_CONTACT; }
+const char* ContactAddress() {
+    return TEMPOLAN_CONTACT;
+}
 
 std::string TopicFileName(std::string_view key) {
     std::string name;

@@ -38,7 +38,8 @@ constexpr std::int32_t kGreyText = 0x808080;
 
 const char* const kShutterText = "\n\n\n\n\n\n          LOADING HELP TOPIC - PLEASE WAIT";
 
-QLabel* MakeLink(QWidget* parent, const char* name, const QString& caption, QRect rect, double points) {
+QLabel* MakeLink(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                 double points) {
     QFont font = Font("MS Sans Serif", points, true);
     font.setUnderline(true);
     QLabel* label = MakeLabel(parent, name, caption, rect, font, Qt::AlignLeft | Qt::AlignTop);
@@ -76,12 +77,15 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
     setCentralWidget(client_);
     FillBackground(client_, FromColourValue(kButtonFace));
 
-    const char* const buttons[][2] = {
-        {"SSCommand1", "&Contents"}, {"SSCommand2", "Se&arch"}, {"SSCommand3", "P&revious"}, {"SSCommand4", "&Print"}};
+    const char* const buttons[][2] = {{"SSCommand1", "&Contents"},
+                                      {"SSCommand2", "Se&arch"},
+                                      {"SSCommand3", "P&revious"},
+                                      {"SSCommand4", "&Print"}};
     void (HelpFrm::*const clicks[])() = {&HelpFrm::SSCommand1_Click, &HelpFrm::SSCommand2_Click,
-                                        &HelpFrm::SSCommand3_Click, &HelpFrm::SSCommand4_Click};
+                                         &HelpFrm::SSCommand3_Click, &HelpFrm::SSCommand4_Click};
     for (int i = 0; i < 4; ++i) {
-        QPushButton* b = MakeButton(client_, buttons[i][0], buttons[i][1], TwRect(45 + i * 1305, 45, 1230, 360));
+        QPushButton* b =
+            MakeButton(client_, buttons[i][0], buttons[i][1], TwRect(45 + i * 1305, 45, 1230, 360));
         connect(b, &QPushButton::clicked, this, clicks[i]);
         if (i == 1) ssCommand2_ = b;
         if (i == 2) ssCommand3_ = b;
@@ -90,7 +94,8 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
 
     headPic_ = MakeLabel(client_, "HeadPic", "", kBannerRect, font());
     headPic_->setPixmap(HelpBannerPicture(kBannerRect.width(), kBannerRect.height()));
-    titleLbl_ = MakeLabel(client_, "TitleLbl", "", TwRect(105, 480, 4560, 360), Font("MS Sans Serif", 12, true));
+    titleLbl_ = MakeLabel(client_, "TitleLbl", "", TwRect(105, 480, 4560, 360),
+                          Font("MS Sans Serif", 12, true));
     titleLbl_->setTextFormat(Qt::PlainText);
     titleLbl_->hide();
     saLabel_ = MakeLink(client_, "SaLabel", "See Also", TwRect(105, 825, 1200, 225), 8.25);
@@ -99,14 +104,19 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
     image9_->setPixmap(ProgramIconPixmap(Tw(480)));
 
     // The contents page, under the text box.
-    label1_ = MakeLabel(client_, "Label1", "Contents", TwRect(345, 1245, 3000, 375), Font("MS Sans Serif", 13.5, true));
+    label1_ = MakeLabel(client_, "Label1", "Contents", TwRect(345, 1245, 3000, 375),
+                        Font("MS Sans Serif", 13.5, true));
     label8_ = MakeLabel(client_, "Label8", "(click on a topic)", TwRect(345, 1620, 3000, 255),
                         Font("MS Sans Serif", 8.25, false));
-    overViewLbl_ = MakeLink(client_, "OverViewLbl", "Overview.", TwRect(585, 2160, 4560, 435), 8.25);
-    usingHelpLbl_ = MakeLink(client_, "UsingHelpLbl", "Using Tempolan Pro and How to Get More Help.",
-                             TwRect(585, 2595, 4560, 435), 8.25);
-    distribLbl_ = MakeLink(client_, "DistribLbl", "Distribution of this version.", TwRect(585, 3030, 4560, 435), 8.25);
-    cpyRtDisclmLbl_ = MakeLink(client_, "CpyRtDisclmLbl", "Copyright and Disclaimer", TwRect(585, 3465, 4560, 435), 8.25);
+    overViewLbl_ =
+        MakeLink(client_, "OverViewLbl", "Overview.", TwRect(585, 2160, 4560, 435), 8.25);
+    usingHelpLbl_ =
+        MakeLink(client_, "UsingHelpLbl", "Using Tempolan Pro and How to Get More Help.",
+                 TwRect(585, 2595, 4560, 435), 8.25);
+    distribLbl_ = MakeLink(client_, "DistribLbl", "Distribution of this version.",
+                           TwRect(585, 3030, 4560, 435), 8.25);
+    cpyRtDisclmLbl_ = MakeLink(client_, "CpyRtDisclmLbl", "Copyright and Disclaimer",
+                               TwRect(585, 3465, 4560, 435), 8.25);
 
     text1_ = new QPlainTextEdit(client_);
     text1_->setObjectName("Text1");
@@ -120,13 +130,15 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
     text1_->setPalette(pal);
     connect(text1_, &QPlainTextEdit::textChanged, this, &HelpFrm::Text1_Change);
 
-    shutter_ = MakeLabel(client_, "Shutter", "", kTextRect, Font("MS Sans Serif", 8.25, true), Qt::AlignLeft | Qt::AlignTop);
+    shutter_ = MakeLabel(client_, "Shutter", "", kTextRect, Font("MS Sans Serif", 8.25, true),
+                         Qt::AlignLeft | Qt::AlignTop);
     SetBackColour(shutter_, Qt::white);
     shutter_->setAutoFillBackground(true);
     shutter_->hide();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{saLabel_, image9_, label1_, overViewLbl_, usingHelpLbl_,
-                                                      distribLbl_, cpyRtDisclmLbl_, text1_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{saLabel_, image9_, label1_, overViewLbl_, usingHelpLbl_,
+                                         distribLbl_, cpyRtDisclmLbl_, text1_})
         w->installEventFilter(this);
 
     buildMenus();
@@ -151,8 +163,9 @@ void HelpFrm::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MenuBar");
     std::map<QString, QMenu*> menus;
-    for (auto [name, caption] : {std::pair{"FileMnu", "&File"}, std::pair{"EditMnu", "&Edit"},
-                                 std::pair{"SettingsMnu", "&Settings"}, std::pair{"HelpMnu", "&Help"}}) {
+    for (auto [name, caption] :
+         {std::pair{"FileMnu", "&File"}, std::pair{"EditMnu", "&Edit"},
+          std::pair{"SettingsMnu", "&Settings"}, std::pair{"HelpMnu", "&Help"}}) {
         menus[name] = bar->addMenu(caption);
         menus[name]->setObjectName(name);
     }
@@ -169,8 +182,10 @@ void HelpFrm::buildMenus() {
         if (row.handler) connect(a, &QAction::triggered, this, row.handler);
     }
     connect(findChild<QAction*>("ExitHelpMnu"), &QAction::triggered, this, &QWidget::close);
-    connect(findChild<QAction*>("KeepOnTopMnu"), &QAction::triggered, this, [this] { KeepOnTop(this); });
-    connect(findChild<QAction*>("AboutMnu"), &QAction::triggered, this, [this] { context_.control.showAbout(); });
+    connect(findChild<QAction*>("KeepOnTopMnu"), &QAction::triggered, this,
+            [this] { KeepOnTop(this); });
+    connect(findChild<QAction*>("AboutMnu"), &QAction::triggered, this,
+            [this] { context_.control.showAbout(); });
 
     QMenu* fontMnu = menus.at("SettingsMnu")->addMenu("&Font");
     fontMnu->setObjectName("FontMnu");
@@ -187,7 +202,9 @@ void HelpFrm::buildMenus() {
     }
 }
 
-HelpNavigation& HelpFrm::nav() { return context_.state.Help; }
+HelpNavigation& HelpFrm::nav() {
+    return context_.state.Help;
+}
 
 // ---- Opening and closing --------------------------------------------------------------------
 
@@ -217,7 +234,8 @@ void HelpFrm::closeEvent(QCloseEvent* event) {
 }
 
 void HelpFrm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized()) showNormal();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized())
+        showNormal();
     QMainWindow::changeEvent(event);
 }
 
@@ -236,11 +254,13 @@ void HelpFrm::See_Contents() {
 }
 
 void HelpFrm::Conts_Visible() {
-    for (QLabel* l : {label1_, label8_, overViewLbl_, usingHelpLbl_, distribLbl_, cpyRtDisclmLbl_}) l->show();
+    for (QLabel* l : {label1_, label8_, overViewLbl_, usingHelpLbl_, distribLbl_, cpyRtDisclmLbl_})
+        l->show();
 }
 
 void HelpFrm::Conts_Invisible() {
-    for (QLabel* l : {label1_, label8_, overViewLbl_, usingHelpLbl_, distribLbl_, cpyRtDisclmLbl_}) l->hide();
+    for (QLabel* l : {label1_, label8_, overViewLbl_, usingHelpLbl_, distribLbl_, cpyRtDisclmLbl_})
+        l->hide();
 }
 
 void HelpFrm::ShowTitle(const QString& SetTitle) {
@@ -309,7 +329,9 @@ void HelpFrm::navigateTo(const QString& title, bool fromContents) {
     showTopic();
 }
 
-void HelpFrm::SeeAlsoChosen(const QString& title) { navigateTo(title, false); }
+void HelpFrm::SeeAlsoChosen(const QString& title) {
+    navigateTo(title, false);
+}
 
 void HelpFrm::FinderChose(const QString& title) {
     nav().CurrentTopic = S(title);
@@ -344,7 +366,9 @@ void HelpFrm::SSCommand3_Click() {
     showTopic();
 }
 
-void HelpFrm::SSCommand4_Click() { printTopic(); }
+void HelpFrm::SSCommand4_Click() {
+    printTopic();
+}
 
 void HelpFrm::chooseFont(HelpFont choice) {
     font_ = choice;
@@ -356,7 +380,8 @@ void HelpFrm::chooseFont(HelpFont choice) {
 // Without a selection the whole text goes onto the clipboard; a selection is copied as it is.
 void HelpFrm::CopyMnu_Click() {
     const QTextCursor cursor = text1_->textCursor();
-    CopyTextToClipboard(cursor.hasSelection() ? cursor.selection().toPlainText() : text1_->toPlainText());
+    CopyTextToClipboard(cursor.hasSelection() ? cursor.selection().toPlainText()
+                                              : text1_->toPlainText());
 }
 
 // ---- Printing -------------------------------------------------------------------------------
@@ -365,12 +390,12 @@ void HelpFrm::printTopic() {
     closeFinderAndPopup();
     const QString title = titleLbl_->text();
     auto failed = [&] {
-        ShowMessage(context_, "There was an error printing the help topic '" + title + "'.", IconKind::Exclaim,
-                    "Tempolan Pro");
+        ShowMessage(context_, "There was an error printing the help topic '" + title + "'.",
+                    IconKind::Exclaim, "Tempolan Pro");
     };
     PrintService::Outcome outcome = PrintService::Outcome::Failed;
-    std::unique_ptr<Printer> job =
-        context_.print.begin(this, title.isEmpty() ? QStringLiteral("Tempolan Pro Help") : title, &outcome);
+    std::unique_ptr<Printer> job = context_.print.begin(
+        this, title.isEmpty() ? QStringLiteral("Tempolan Pro Help") : title, &outcome);
     if (!job) {
         if (outcome != PrintService::Outcome::Cancelled) failed();
         return;
@@ -387,15 +412,16 @@ void HelpFrm::printTopic() {
     job->setFontSize(job->fontSize() - 4);
     job->setBold(false);
     job->printLine();
-    for (const std::string& line : PrintLines(WithCrLf(text1_->toPlainText()))) job->printLine(Q(line));
+    for (const std::string& line : PrintLines(WithCrLf(text1_->toPlainText())))
+        job->printLine(Q(line));
     job->printLine();
     job->printLine();
     job->setFontSize(job->fontSize() - 4);
     job->printLine(QString(kPrintEnquiries) + ContactAddress());
     job->printLine();
     job->printLine();
-    job->drawPicture(image9_->pixmap().toImage(), (job->printableWidth() - kPrintLogoSize) / 2, job->currentY(),
-                     kPrintLogoSize, kPrintLogoSize);
+    job->drawPicture(image9_->pixmap().toImage(), (job->printableWidth() - kPrintLogoSize) / 2,
+                     job->currentY(), kPrintLogoSize, kPrintLogoSize);
     if (!job->end()) failed();
 }
 
@@ -423,7 +449,8 @@ bool HelpFrm::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         case QEvent::MouseButtonRelease:
-            if (watched == label1_ && label1_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            if (watched == label1_ &&
+                label1_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
                 openingSteps();
                 return true;
             }

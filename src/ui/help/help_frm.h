@@ -31,7 +31,7 @@ struct HelpNavigation;
 
 class HelpFrm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "HelpFrm";
     explicit HelpFrm(AppContext& context);
     void load();
@@ -57,12 +57,12 @@ public:
     // The white cover over the text area; the See Also popup places itself by it.
     QWidget* shutter() const { return shutter_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void openingSteps();
     void showTopic();

@@ -18,14 +18,16 @@ HelpTopicsFrm::HelpTopicsFrm(AppContext& context) : context_(context) {
     setWindowTitle("Tempolan Pro Help Topics");
     setWindowIcon(ProgramIcon());
     // A fixed border without a maximise box, out of the task bar, on top.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setFixedSize(Tw(4200), Tw(4320));
     FillBackground(this, FromColourValue(kButtonFace));
 
-    QLabel* label = MakeLabel(this, "Label1", "Enter the first letter of the topic you want to find.",
-                              TwRect(120, 90, 3960, 420), Font("MS Sans Serif", 8.25, false),
-                              Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* label =
+        MakeLabel(this, "Label1", "Enter the first letter of the topic you want to find.",
+                  TwRect(120, 90, 3960, 420), Font("MS Sans Serif", 8.25, false),
+                  Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     const QFont listFont = Font("MS Sans Serif", 9.75, true);
     edit_ = new QLineEdit(this);
@@ -46,7 +48,8 @@ HelpTopicsFrm::HelpTopicsFrm(AppContext& context) : context_(context) {
     connect(edit_, &QLineEdit::textEdited, this, &HelpTopicsFrm::tList_Change);
     connect(edit_, &QLineEdit::returnPressed, this, &HelpTopicsFrm::SSCommand1_Click);
     // A row chosen by the mouse or by the keys in the list puts its title into the edit field.
-    connect(tList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { edit_->setText(item->text()); });
+    connect(tList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { edit_->setText(item->text()); });
     connect(tList_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item && tList_->hasFocus()) edit_->setText(item->text());
     });
@@ -82,7 +85,9 @@ void HelpTopicsFrm::SSCommand1_Click() {
     close();
 }
 
-void HelpTopicsFrm::SSCommand3_Click() { close(); }
+void HelpTopicsFrm::SSCommand3_Click() {
+    close();
+}
 
 void HelpTopicsFrm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

@@ -16,7 +16,7 @@ namespace tempolan {
 
 class HelpTopicsFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "HelpTopicsFrm";
     explicit HelpTopicsFrm(AppContext& context);
     void load();
@@ -25,11 +25,11 @@ public:
     void SSCommand1_Click();                  // Display
     void SSCommand3_Click();                  // Cancel
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     AppContext& context_;
     QLineEdit* edit_ = nullptr;
     QListWidget* tList_ = nullptr;

@@ -43,7 +43,8 @@ SaFrm::SaFrm(AppContext& context) : context_(context) {
     saList_->viewport()->setCursor(Qt::PointingHandCursor);
     saList_->viewport()->installEventFilter(this);
     saList_->installEventFilter(this);
-    connect(saList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { saList_Click(saList_->row(item)); });
+    connect(saList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { saList_Click(saList_->row(item)); });
 }
 
 // Placed just inside the viewer's text area, by the white cover that lies over it.
@@ -60,7 +61,8 @@ void SaFrm::SA_List_fill() {
 }
 
 void SaFrm::saList_Click(int row) {
-    const QString title = row >= 0 && row < saList_->count() ? saList_->item(row)->text() : QString();
+    const QString title =
+        row >= 0 && row < saList_->count() ? saList_->item(row)->text() : QString();
     close();
     if (title.isEmpty()) return;
     if (auto* viewer = context_.forms.find<HelpFrm>()) viewer->SeeAlsoChosen(title);
@@ -87,7 +89,8 @@ void SaFrm::mousePressEvent(QMouseEvent* event) {
 
 bool SaFrm::eventFilter(QObject* watched, QEvent* e) {
     if (closing_) return QWidget::eventFilter(watched, e);
-    if (watched == box_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)) {
+    if (watched == box_ &&
+        (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)) {
         close();
         return true;
     }

@@ -15,7 +15,7 @@ namespace tempolan {
 
 class SaFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "SaFrm";
     explicit SaFrm(AppContext& context);
     void load();
@@ -23,14 +23,14 @@ public:
     void SA_List_fill();
     void saList_Click(int row);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext& context_;
     QLineEdit* box_ = nullptr;
     QListWidget* saList_ = nullptr;
