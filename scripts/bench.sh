@@ -10,6 +10,7 @@ scripts/build.sh
 build/bin/bench_startup
 build/bin/bench_hitime "${1:-30}"
 build/bin/bench_chord
+build/bin/bench_help
 source scripts/jack.sh
 export JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=256 JACK_REALTIME=1
 start_jack

@@ -1,12 +1,14 @@
 // The plain values several windows share besides the timing record: the display preferences,
-// the MIDI setup, the last MIDI message received, the start-up counters and the main window's
-// request flags. The composition root owns one ProgramState and hands it to every window.
+// the MIDI setup, the last MIDI message received, the start-up counters, the main window's
+// request flags and the help viewer's navigation. The composition root owns one ProgramState
+// and hands it to every window.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
 
+#include "logic/help/help_topics.h"
 #include "logic/midi/chord_recognition.h"
 #include "logic/midi/midi_lists.h"
 #include "logic/settings/display_prefs.h"
@@ -47,6 +49,9 @@ struct ProgramState {
     bool Ended = false;
     // The Virtual Guitar's MIDI channel, 0 to 15: kept when its window closes.
     std::int16_t GuitarChannel = 0;
+    // Where the help viewer stands: the topic shown, its one step of history and the shown
+    // topic's related titles, kept while the help windows come and go.
+    HelpNavigation Help;
 };
 
 }  // namespace tempolan

@@ -381,7 +381,13 @@ void MainFrm::StopwatchMnu_Click() {
     context_.forms.get("XFrm")->show();
     context_.state.Requests.StopwatchRequested = true;
 }
-void MainFrm::UsingMnu_Click() { context_.state.Requests.HelpRequested = true; }
+void MainFrm::UsingMnu_Click() {
+    context_.state.Requests.HelpRequested = true;
+    QWidget* help = context_.forms.get("HelpFrm");
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
 void MainFrm::AboutMnu_Click() {
     tempoTxt_->setFocus();
     context_.control.showAbout();

@@ -1,6 +1,7 @@
 #include "ui/widgets/artwork.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -104,6 +105,38 @@ QPixmap MessageIconPixmap(IconKind kind) {
         case IconKind::AppIcon: return ProgramIconPixmap(32);
     }
     return {};
+}
+
+QPixmap HelpBannerPicture(int width, int height) {
+    QPixmap pm(width, height);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, width, 0);
+    g.setColorAt(0, QColor(10, 20, 70));
+    g.setColorAt(1, QColor(40, 70, 160));
+    p.fillRect(pm.rect(), g);
+    // A row of fading notes along the right, the name and "Help" on the left.
+    const double s = height / 16.0;
+    for (int i = 0; i < 4; ++i) {
+        QColor c(255, 210, 90);
+        c.setAlpha(230 - i * 50);
+        DrawNote(p, width - (6 + i * 8) * s, (12 - (i % 2) * 2) * s, s * 0.8, c);
+    }
+    QFont f("Times New Roman");
+    f.setPixelSize(std::max(8, height * 11 / 20));
+    f.setBold(true);
+    f.setItalic(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    const QRect text(height / 4, 0, width, height);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, "Tempolan Pro");
+    const int nameWidth = QFontMetrics(f).horizontalAdvance("Tempolan Pro ");
+    f.setItalic(false);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(255, 210, 90));
+    p.drawText(text.translated(nameWidth, 0), Qt::AlignVCenter | Qt::AlignLeft, "Help");
+    return pm;
 }
 
 QPixmap MetronomeSwitchPixmap(bool running, QSize size) {

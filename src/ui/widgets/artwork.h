@@ -1,5 +1,5 @@
 // The program's pictures, drawn here in code: the program icon, the start-up window's title
-// picture, the small note picture, and the message box's icons.
+// picture, the small note picture, the message box's icons and the help viewer's banner.
 #pragma once
 
 #include <QIcon>
@@ -19,6 +19,8 @@ QIcon ProgramIcon();
 QPixmap TitlePicture(int width, int height);
 QPixmap NotesPicture(int width, int height);
 QPixmap MessageIconPixmap(IconKind kind);
+// The help viewer's header banner, shown in place of a title and at the top of a printed topic.
+QPixmap HelpBannerPicture(int width, int height);
 // The metronome switch: a raised button when stopped, pressed in when running.
 QPixmap MetronomeSwitchPixmap(bool running, QSize size);
 
