@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs the benchmarks; each prints its figures beside its baseline.
-# Optional argument: seconds per timed run (default 30 for the timer, 60 for the metronome).
+# Optional argument: seconds per timed run (default 30 for the timer and tap tempo, 60 for the
+# stopwatch and the metronome).
 # The metronome benchmark gets its own JACK server (dummy backend, 256-frame periods, real-time
 # scheduling where the machine allows it, as a musician's server runs).
 set -euo pipefail
@@ -11,6 +12,8 @@ build/bin/bench_startup
 build/bin/bench_hitime "${1:-30}"
 build/bin/bench_chord
 build/bin/bench_help
+build/bin/bench_tap_tempo "${1:-30}"
+build/bin/bench_stopwatch "${1:-60}"
 source scripts/jack.sh
 export JACK_DEFAULT_SERVER=tempolan-bench JACK_PERIOD=256 JACK_REALTIME=1
 start_jack
