@@ -77,6 +77,21 @@ QPixmap TitlePicture(int width, int height) {
     return pm;
 }
 
+QPixmap ChartHeadPicture() {
+    constexpr int kWidth = 480, kHeight = 46, kDensity = 3;
+    QPixmap pm = TitlePicture(kWidth * kDensity, (kHeight - 6) * kDensity);
+    QPixmap banner(kWidth * kDensity, kHeight * kDensity);
+    banner.fill(Qt::white);
+    banner.setDevicePixelRatio(kDensity);
+    pm.setDevicePixelRatio(kDensity);
+    QPainter p(&banner);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, pm);
+    p.setPen(QPen(QColor(20, 40, 130), 1.5));
+    p.drawLine(QPointF(8, kHeight - 3), QPointF(kWidth - 8, kHeight - 3));
+    return banner;
+}
+
 QPixmap NotesPicture(int width, int height) {
     QPixmap pm(width, height);
     pm.fill(Qt::transparent);

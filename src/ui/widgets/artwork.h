@@ -1,5 +1,5 @@
 // The program's pictures, drawn here in code: the program icon, the start-up window's title
-// picture, the small note picture, and the message box's icons.
+// picture, the chart's banner, the small note picture, and the message box's icons.
 #pragma once
 
 #include <QIcon>
@@ -13,6 +13,9 @@ QPixmap ProgramIconPixmap(int size = 32);
 QIcon ProgramIcon();
 QPixmap TitlePicture(int width, int height);
 QPixmap NotesPicture(int width, int height);
+// The printed chart's header banner: the title picture over a thin rule, 480 x 46 in its own
+// size, drawn at three times that density for the printer.
+QPixmap ChartHeadPicture();
 QPixmap MessageIconPixmap(IconKind kind);
 // The metronome switch: a raised button when stopped, pressed in when running.
 QPixmap MetronomeSwitchPixmap(bool running, QSize size);
