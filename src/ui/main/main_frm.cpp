@@ -298,7 +298,7 @@ void MainFrm::buildMenus() {
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::ExitMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q", &MainFrm::ChordCueMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S", nullptr},
+        {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S", &MainFrm::SampleCalcMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U", &MainFrm::GuitarMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T", &MainFrm::TapTempoMnu_Click},
         {"AccessoriesMnu", Kind::Entry, "SongLengthMnu", "Song &Length", "Ctrl+L", &MainFrm::SongLengthMnu_Click},
@@ -368,6 +368,12 @@ void MainFrm::PrintingMnu_Click() {
     print->activateWindow();
 }
 void MainFrm::MidiSetupMnu_Click() { context_.forms.get("SetMIDIfrm")->show(); }
+void MainFrm::SampleCalcMnu_Click() {
+    QWidget* sampleCalc = context_.forms.get("SampCalcFrm");
+    sampleCalc->showNormal();
+    sampleCalc->raise();
+    sampleCalc->activateWindow();
+}
 void MainFrm::GuitarMnu_Click() {
     QWidget* guitar = context_.forms.get("TuneFrm");
     guitar->show();

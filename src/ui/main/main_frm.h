@@ -80,6 +80,7 @@ public:
     void DisplayPrefsMnu_Click();
     void PrintingMnu_Click();
     void MidiSetupMnu_Click();
+    void SampleCalcMnu_Click();
     void GuitarMnu_Click();
     void TapTempoMnu_Click();
     void ExitMnu_Click();

@@ -1,0 +1,86 @@
+// SampCalcFrm: the Sample Calculator, sample counts at a sample rate (logic/tools/sample_calc.h).
+//
+//   NoteCombo change -> PitchFromNote: the note's pitch -> PitchTxt in two decimals
+//   PitchTxt change  -> PitchEdited: SamplePitch (below 1 Hz: "1") -> SampCycleLbl -> the note
+//                       whose shown pitch it is, else "  = = =  ", into NoteCombo
+//     Each sets the other only when the value really changes, so the pair settles: choosing a
+//     note ends with its two-decimal pitch, typing a note's pitch selects that note.
+//   SampRateCombo text (typed or chosen) -> rate update: SampleRate -> SampleSumLbl,
+//                       SampCycleLbl, TotSamLbl
+//   SampLthTxt change -> TotSamLbl; text that is no length goes back to the text the box held
+//                       when it was last clicked or entered
+//   TranspValTxt change -> TransposeJump and the transpose buttons' colours; SpinButton1 steps
+//                       it between 0 and 121; TranspDnBtn / TranspUpBtn move NoteCombo by the
+//                       step, or report "Excessive Transposition"
+// The main window announces the captions after "TOTAL SAMPLES PER" and the samples per delay
+// (TimingModel::sampleCaptionsChanged) on every change of its delay, and reads SampleRate from
+// the model. Start-up creates the window hidden; only the Accessories menu shows it. Closing
+// destroys it, and the next opening loads it afresh at 440 Hz and 44.100 kHz.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/widgets/app_context.h"
+#include "ui/widgets/display_colours.h"
+
+namespace tempolan {
+
+class SampCalcFrm : public QWidget, public ColouredWindow {
+    Q_OBJECT
+  public:
+    static constexpr const char* kName = "SampCalcFrm";
+    explicit SampCalcFrm(AppContext& context);
+    void load();
+
+    ColourTargets colourTargets() const override;
+
+    void PitchFromNote();
+    void PitchEdited();
+    void SampRateCombo_Change();
+    void SampLthTxt_Change();
+    void TranspValTxt_Change();
+    void SpinButton1_SpinUp();
+    void SpinButton1_SpinDown();
+    void Transpose(bool up);
+
+    std::int16_t transposeJump() const { return transposeJump_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void rateUpdate(float rate);
+    void showSamplesPerCycle();
+    // Rewrites the pitch box, the caret staying where the user was typing.
+    void setPitchText(const QString& text);
+    void place();
+
+    AppContext& context_;
+    QComboBox* sampRateCombo_ = nullptr;
+    QLabel* sampCycleLbl_ = nullptr;
+    QLabel* sampleSumLbl_ = nullptr;
+    QLabel* prQtzLbl_ = nullptr;
+    QLabel* quantzLbl_ = nullptr;
+    QComboBox* noteCombo_ = nullptr;
+    QLineEdit* pitchTxt_ = nullptr;
+    QLineEdit* transpValTxt_ = nullptr;
+    QPushButton* transpDnBtn_ = nullptr;
+    QPushButton* transpUpBtn_ = nullptr;
+    QLineEdit* sampLthTxt_ = nullptr;
+    QLabel* totSamLbl_ = nullptr;
+
+    std::int16_t transposeJump_ = 0;
+    QString rememberedLength_;
+    // The rate text last taken: the total samples are counted at it, whatever is typed since.
+    QString rateText_;
+    bool placed_ = false;  // placed below the main window when first shown
+};
+
+}  // namespace tempolan
