@@ -376,7 +376,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, control);
         QFETCH(int, which);
-        if (!App().forms.get(window)) QSKIP("this window is not part of this build");
+        QVERIFY(App().forms.get(window));
         OpenPrefs();
         const auto kind = static_cast<Colour>(which);
         const QColor expected[3][2] = {

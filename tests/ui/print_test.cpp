@@ -176,14 +176,16 @@ private slots:
     }
 
     void chart_sampleBlockNamesTheNote() {
-        if (!Window("SampCalcFrm")) QSKIP("the Sample Calculator is not part of this build");
         auto* notes = Control<QComboBox>("SampCalcFrm", "NoteCombo");
         notes->setCurrentIndex(notes->findText("    C#0"));
         QCOMPARE(notes->currentText(), QString("    C#0"));
         OpenFromMenu();
         Print();
         const QStringList lines = PdfLines(printed());
-        for (const char* line : {"  Sample Rate:  44.1 kHz", "  Set Note:     C#0", "  Set Pitch:  17.32 Hz"})
+        for (const char* line :
+             {"  Sample Rate:  44.1 kHz", "  Set Note:     C#0", "  Set Pitch:  34.64 Hz",
+              "  Samples/Note Cycle: 1273.09", "  Samples per Normal Beat: 22050.00",
+              "  Sample Time:  1 seconds", "  Total Samples: 44100"})
             QVERIFY2(lines.contains(line), qPrintable(line + ("\n---\n" + lines.join('\n'))));
     }
 
