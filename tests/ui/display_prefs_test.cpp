@@ -18,24 +18,40 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Prefs() { return Window("ColourFrm"); }
-QLabel* Panel(const char* name) { return Control<QLabel>("ColourFrm", name); }
-QRadioButton* Option(const char* name) { return Control<QRadioButton>("ColourFrm", name); }
-QString Note() { return Control<QLabel>("ColourFrm", "SSPanel7")->text(); }
-QLabel* StatusLine() { return Control<QLabel>("MainFrm", "StatusMsgPanel"); }
+QWidget* Prefs() {
+    return Window("ColourFrm");
+}
+QLabel* Panel(const char* name) {
+    return Control<QLabel>("ColourFrm", name);
+}
+QRadioButton* Option(const char* name) {
+    return Control<QRadioButton>("ColourFrm", name);
+}
+QString Note() {
+    return Control<QLabel>("ColourFrm", "SSPanel7")->text();
+}
+QLabel* StatusLine() {
+    return Control<QLabel>("MainFrm", "StatusMsgPanel");
+}
 
 void OpenPrefs() {
     QTest::keyClick(Main(), Qt::Key_D, Qt::ControlModifier);
     QVERIFY(Prefs() && Prefs()->isVisible());
 }
 
-void Choose(const char* panel) { QTest::mouseClick(Panel(panel), Qt::LeftButton); }
+void Choose(const char* panel) {
+    QTest::mouseClick(Panel(panel), Qt::LeftButton);
+}
 void Swatch(const char* button) {
     QTest::mouseClick(Control<QPushButton>("ColourFrm", button), Qt::LeftButton);
 }
-void Save() { QTest::mouseClick(Control<QPushButton>("ColourFrm", "OKBtn"), Qt::LeftButton); }
+void Save() {
+    QTest::mouseClick(Control<QPushButton>("ColourFrm", "OKBtn"), Qt::LeftButton);
+}
 
-void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void Flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 enum class Colour { Back, Text, Label };
 
@@ -53,7 +69,9 @@ QColor Shown(QWidget* w, Colour which) {
     return w->palette().color(role);
 }
 
-QColor DisplayBack() { return FromColourValue(App().state.Prefs.DisplayBackColour); }
+QColor DisplayBack() {
+    return FromColourValue(App().state.Prefs.DisplayBackColour);
+}
 
 // The colour of the echo grid's bar line in the middle of the grid.
 QColor GridLine() {
@@ -65,7 +83,8 @@ QColor GridLine() {
 
 // Record n of a settings file: its tag and value.
 std::pair<int, std::int32_t> Record(const QByteArray& file, int n) {
-    const auto* p = reinterpret_cast<const unsigned char*>(file.constData() + (n - 1) * kRecordSize);
+    const auto* p =
+        reinterpret_cast<const unsigned char*>(file.constData() + (n - 1) * kRecordSize);
     if (file.size() < n * kRecordSize) return {-1, 0};
     const int tag = p[0] | (p[1] << 8);
     std::uint32_t v = p[2] | (p[3] << 8);
@@ -81,19 +100,23 @@ using Rec = std::pair<int, std::int32_t>;
 class DisplayPrefsTest : public ShownProgramTest {
     Q_OBJECT
 
-private slots:
+  private slots:
     void window_showsItsPanelsSwatchesAndOptions() {
         OpenPrefs();
         QCOMPARE(Prefs()->windowTitle(), QString("Tempolan Pro Display Preferences"));
         QVERIFY(Prefs()->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(Control<QLabel>("ColourFrm", "Label1")->text(), QString("    Select caption colour ..."));
-        QCOMPARE(Control<QLabel>("ColourFrm", "Label2")->text(), QString("    Select display colour scheme ..."));
-        QCOMPARE(Note(), QString("Note: Some computers may not display certain colours correctly."));
+        QCOMPARE(Control<QLabel>("ColourFrm", "Label1")->text(),
+                 QString("    Select caption colour ..."));
+        QCOMPARE(Control<QLabel>("ColourFrm", "Label2")->text(),
+                 QString("    Select display colour scheme ..."));
+        QCOMPARE(Note(),
+                 QString("Note: Some computers may not display certain colours correctly."));
         QCOMPARE(Option("TipsOptn")->text(), QString("Show help tips"));
         QCOMPARE(Option("NoTipsOptn")->text(), QString("Don't show help tips"));
         QCOMPARE(Control<QPushButton>("ColourFrm", "OKBtn")->text(), QString("&SAVE SETTINGS"));
 
-        // Each panel previews its scheme: its caption in the scheme's text colour on its background.
+        // Each panel previews its scheme: its caption in the scheme's text colour on its
+        // background.
         struct Preview {
             const char* panel;
             const char* caption;
@@ -115,8 +138,10 @@ private slots:
             QCOMPARE(Shown(Panel(p.panel), Colour::Text), p.text);
         }
         // Two columns, row by row.
-        const char* rows[][2] = {{"SSPanel1", "SSPanel3"}, {"SSPanel2", "SSPanel4"},
-                                 {"SSPanel9", "SSPanel10"}, {"SSPanel12", "SSPanel11"}};
+        const char* rows[][2] = {{"SSPanel1", "SSPanel3"},
+                                 {"SSPanel2", "SSPanel4"},
+                                 {"SSPanel9", "SSPanel10"},
+                                 {"SSPanel12", "SSPanel11"}};
         int lastY = -1;
         for (auto& row : rows) {
             QCOMPARE(Panel(row[0])->y(), Panel(row[1])->y());
@@ -125,9 +150,11 @@ private slots:
             lastY = Panel(row[0])->y();
         }
         // The swatches left to right, each showing its colour.
-        const std::pair<const char*, QColor> swatches[] = {
-            {"BluBtn", QColor(0, 0, 128)}, {"WhtBtn", Qt::white}, {"GryBtn", QColor(224, 224, 224)},
-            {"SSRibbon2", Qt::black}, {"RedBtn", QColor(128, 0, 0)}};
+        const std::pair<const char*, QColor> swatches[] = {{"BluBtn", QColor(0, 0, 128)},
+                                                           {"WhtBtn", Qt::white},
+                                                           {"GryBtn", QColor(224, 224, 224)},
+                                                           {"SSRibbon2", Qt::black},
+                                                           {"RedBtn", QColor(128, 0, 0)}};
         int lastX = -1;
         for (auto [name, colour] : swatches) {
             auto* b = Control<QPushButton>("ColourFrm", name);
@@ -147,10 +174,13 @@ private slots:
         QTest::newRow("AMBER CRYSTAL") << "SSPanel2" << QColor(255, 128, 0) << black << darkRed;
         QTest::newRow("GREEN CRYSTAL") << "SSPanel3" << QColor(0, 255, 0) << black << black;
         QTest::newRow("BLACK 'n' WHITE") << "SSPanel4" << QColor(Qt::white) << black << black;
-        QTest::newRow("BLUE LED") << "SSPanel9" << QColor(0, 0, 64) << QColor(0, 255, 255) << darkRed;
+        QTest::newRow("BLUE LED") << "SSPanel9" << QColor(0, 0, 64) << QColor(0, 255, 255)
+                                  << darkRed;
         QTest::newRow("RED LED") << "SSPanel10" << QColor(64, 0, 0) << QColor(255, 0, 0) << black;
-        QTest::newRow("ROLLED GOLD") << "SSPanel11" << QColor(192, 192, 0) << QColor(64, 0, 0) << black;
-        QTest::newRow("IN THE PINK") << "SSPanel12" << QColor(255, 192, 255) << QColor(128, 0, 128) << black;
+        QTest::newRow("ROLLED GOLD")
+            << "SSPanel11" << QColor(192, 192, 0) << QColor(64, 0, 0) << black;
+        QTest::newRow("IN THE PINK")
+            << "SSPanel12" << QColor(255, 192, 255) << QColor(128, 0, 128) << black;
     }
     void schemes_setDisplaysAndGridLines() {
         QFETCH(QString, panel);
@@ -211,11 +241,13 @@ private slots:
         OpenPrefs();
         QVERIFY(Option("NoTipsOptn")->isChecked());
         QVERIFY(StatusLine()->isHidden());
-        QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {}, QPoint(6, Option("TipsOptn")->height() / 2));
+        QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {},
+                          QPoint(6, Option("TipsOptn")->height() / 2));
         QCOMPARE(App().state.Prefs.TipsOn, 1);
         QVERIFY(!StatusLine()->isHidden());
         QCOMPARE(Note(), QString("Help tips are shown in the lower left of the main window."));
-        QTest::mouseClick(Option("NoTipsOptn"), Qt::LeftButton, {}, QPoint(6, Option("NoTipsOptn")->height() / 2));
+        QTest::mouseClick(Option("NoTipsOptn"), Qt::LeftButton, {},
+                          QPoint(6, Option("NoTipsOptn")->height() / 2));
         QCOMPARE(App().state.Prefs.TipsOn, 0);
         QVERIFY(StatusLine()->isHidden());
         QCOMPARE(Note(), QString());
@@ -229,7 +261,8 @@ private slots:
         OpenPrefs();
         Choose("SSPanel12");
         Swatch("RedBtn");
-        QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {}, QPoint(6, Option("TipsOptn")->height() / 2));
+        QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {},
+                          QPoint(6, Option("TipsOptn")->height() / 2));
         Save();
         Flush();
         QVERIFY(!Prefs());
@@ -246,8 +279,10 @@ private slots:
         // A fresh start of the program on the same file.
         run_.reset();
         ProgramRun again(&file);
-        QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back), QColor(255, 192, 255));
-        QCOMPARE(Shown(Control<QWidget>("MainFrm", "DelTimeTxt"), Colour::Text), QColor(128, 0, 128));
+        QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back),
+                 QColor(255, 192, 255));
+        QCOMPARE(Shown(Control<QWidget>("MainFrm", "DelTimeTxt"), Colour::Text),
+                 QColor(128, 0, 128));
         QCOMPARE(Shown(Control<QWidget>("MainFrm", "Label4"), Colour::Text), QColor(128, 0, 0));
         QVERIFY(!StatusLine()->isHidden());
         QVERIFY(Control<QRadioButton>("ColourFrm", "TipsOptn")->isChecked());
@@ -259,7 +294,8 @@ private slots:
         OpenPrefs();
         Choose("SSPanel9");
         Swatch("GryBtn");
-        QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {}, QPoint(6, Option("TipsOptn")->height() / 2));
+        QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {},
+                          QPoint(6, Option("TipsOptn")->height() / 2));
         Prefs()->close();
         Flush();
         QVERIFY(!Prefs());
@@ -289,7 +325,8 @@ private slots:
     void save_withoutAWritableFile_keepsTheChoices() {
         QFETCH(QString, trouble);
         const QString path = run_->settingsPath();
-        if (trouble == "read-only") QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        if (trouble == "read-only")
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         if (trouble == "missing") QFile::remove(path);
         if (trouble == "folder") QDir(QFileInfo(path).path()).removeRecursively();
         // Root writes a read-only file all the same; the message follows what really happens.
@@ -301,7 +338,8 @@ private slots:
         Flush();
         QVERIFY(!Prefs());
         QCOMPARE(App().state.Prefs.DisplayBackColour, 0xFFC0FF);
-        QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back), QColor(255, 192, 255));
+        QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back),
+                 QColor(255, 192, 255));
         QVERIFY(!SettingsOpen());
         if (writable) {
             QVERIFY(!Window("CMBox"));
@@ -332,19 +370,33 @@ private slots:
         QStringList mainLabels;
         for (int i = 0; i <= 12; ++i) mainLabels << QString("Label1(%1)").arg(i);
         for (int i = 0; i <= 3; ++i) mainLabels << QString("Label2(%1)").arg(i);
-        mainLabels << "Label4" << "Label5(1)" << "Label5(2)" << "zerolabel(0)" << "zerolabel(1)"
-                   << "zerolabel(2)" << "Label8" << "graphDTlbl" << "GraphDT2lbl" << "StatusMsgPanel"
-                   << "MetCheck" << "Label3" << "SSCommand1";
-        const QStringList sampleDisplays{"PitchTxt",     "NoteCombo",     "SampleSumLbl", "SampCycleLbl",
-                                         "SampRateCombo", "TranspValTxt", "SampLthTxt",   "TotSamLbl"};
+        mainLabels << "Label4"
+                   << "Label5(1)"
+                   << "Label5(2)"
+                   << "zerolabel(0)"
+                   << "zerolabel(1)"
+                   << "zerolabel(2)"
+                   << "Label8"
+                   << "graphDTlbl"
+                   << "GraphDT2lbl"
+                   << "StatusMsgPanel"
+                   << "MetCheck"
+                   << "Label3"
+                   << "SSCommand1";
+        const QStringList sampleDisplays{"PitchTxt",     "NoteCombo",     "SampleSumLbl",
+                                         "SampCycleLbl", "SampRateCombo", "TranspValTxt",
+                                         "SampLthTxt",   "TotSamLbl"};
         QStringList sampleLabels;
         for (int i = 0; i <= 7; ++i) sampleLabels << QString("SLLabel1(%1)").arg(i);
-        sampleLabels << "PrQtzLbl(0)" << "QuantzLbl(1)";
+        sampleLabels << "PrQtzLbl(0)"
+                     << "QuantzLbl(1)";
         const Row rows[] = {
-            {"MainFrm", Colour::Back,
+            {"MainFrm",
+             Colour::Back,
              {"TempoTxt", "TSTtxt", "TSBtxt", "Picture1", "Picture2", "Picture3", "QuantFracCombo",
               "ComboQType", "DelTimeTxt", "Shape1"}},
-            {"MainFrm", Colour::Text,
+            {"MainFrm",
+             Colour::Text,
              {"TempoTxt", "TSTtxt", "TSBtxt", "Picture1", "Picture2", "Picture3", "Label6",
               "QuantFracCombo", "ComboQType", "DelTimeTxt"}},
             {"MainFrm", Colour::Label, mainLabels},
@@ -369,7 +421,8 @@ private slots:
         const char* kinds[] = {"back", "text", "label"};
         for (const Row& row : rows)
             for (const QString& control : row.controls)
-                QTest::addRow("%s %s %s", row.window, qPrintable(control), kinds[static_cast<int>(row.which)])
+                QTest::addRow("%s %s %s", row.window, qPrintable(control),
+                              kinds[static_cast<int>(row.which)])
                     << row.window << control << static_cast<int>(row.which);
     }
     void everyWindow_takesTheColoursOfEachChoice() {
@@ -392,7 +445,8 @@ private slots:
             Swatch(swatches[choice]);
             QWidget* w = Control<QWidget>(qPrintable(window), qPrintable(control));
             QVERIFY2(w, "no such control");
-            QCOMPARE(Shown(w, kind == Colour::Back ? Colour::Back : Colour::Text), expected[which][choice]);
+            QCOMPARE(Shown(w, kind == Colour::Back ? Colour::Back : Colour::Text),
+                     expected[which][choice]);
         }
         // A window that comes into being after the choice shows it as it loads.
         if (window != "MainFrm") {
@@ -403,7 +457,8 @@ private slots:
             App().forms.get(window);
             QWidget* again = Control<QWidget>(qPrintable(window), qPrintable(control));
             QVERIFY(again);
-            QCOMPARE(Shown(again, kind == Colour::Back ? Colour::Back : Colour::Text), expected[which][1]);
+            QCOMPARE(Shown(again, kind == Colour::Back ? Colour::Back : Colour::Text),
+                     expected[which][1]);
         }
     }
 };

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -53,7 +52,10 @@ inline QStringList PdfLines(const QString& path) {
             continue;
         }
         QString text = w.captured(5);
-        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'");
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&#39;", "'");
         text.replace("&amp;", "&");
         const double top = std::round(w.captured(2).toDouble() * 10) / 10;
         lines[{page, top}].push_back({w.captured(1).toDouble(), w.captured(3).toDouble(),
@@ -61,7 +63,8 @@ inline QStringList PdfLines(const QString& path) {
     }
     QStringList out;
     for (auto& [at, words] : lines) {
-        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
+        std::sort(words.begin(), words.end(),
+                  [](const Word& a, const Word& b) { return a.x0 < b.x0; });
         const double blank = 0.2778 * words.front().height / 1.117;
         auto blanks = [blank](double width) {
             return QString(static_cast<int>(std::max(0.0, std::round(width / blank))), ' ');

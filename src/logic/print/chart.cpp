@@ -26,7 +26,9 @@ ChartStep Step(ChartStep::Kind kind) {
     return step;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ bool IsDiagnosticsKeyword(std::string_view caption) {
     return true;
 }
 
-const char* ContactAddress() { return TEMPOLAN_CONTACT; }
+const char* ContactAddress() {
+    return TEMPOLAN_CONTACT;
+}
 
 std::optional<std::string> NumText(std::string_view text) {
     const double value = LeadingValue(text);

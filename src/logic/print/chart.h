@@ -74,6 +74,6 @@ struct ChartStep {
 
 // The chart's steps in page order; empty when a value cannot be formatted.
 std::optional<std::vector<ChartStep>> ChartSteps(const ChartValues& values,
-                                                   const ChartSections& sections);
+                                                 const ChartSections& sections);
 
 }  // namespace tempolan

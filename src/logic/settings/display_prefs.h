@@ -38,8 +38,8 @@ struct ColourScheme {
     std::int32_t text;       // DisplayTextColour
     std::int32_t gridLines;  // GridLineScheme: 0 black, kDarkRedLines
     std::array<SchemeStep, 3> order;
-    bool onMouseDown;         // reacts as a mouse button goes down, else to a click
-    std::int32_t backdrop;    // the backdrop's fill afterwards; -1 leaves it as painted
+    bool onMouseDown;       // reacts as a mouse button goes down, else to a click
+    std::int32_t backdrop;  // the backdrop's fill afterwards; -1 leaves it as painted
 };
 
 inline constexpr std::array<SchemeStep, 3> kTextFirst{SchemeStep::Text, SchemeStep::Back,
@@ -59,15 +59,15 @@ inline constexpr std::array<ColourScheme, 8> kColourSchemes{{
 
 // The caption colours, one swatch button each, left to right.
 struct CaptionSwatch {
-    const char* button;  // objectName
+    const char* button;   // objectName
     std::int32_t colour;  // LabelColour
 };
 inline constexpr std::array<CaptionSwatch, 5> kCaptionSwatches{{
-    {"BluBtn", 0x800000},     // navy
-    {"WhtBtn", kWhite},       // white
-    {"GryBtn", 0xE0E0E0},     // light grey
-    {"SSRibbon2", kBlack},    // black
-    {"RedBtn", 0x000080},     // dark red
+    {"BluBtn", 0x800000},   // navy
+    {"WhtBtn", kWhite},     // white
+    {"GryBtn", 0xE0E0E0},   // light grey
+    {"SSRibbon2", kBlack},  // black
+    {"RedBtn", 0x000080},   // dark red
 }};
 
 // TapTrim (record 1): 55 to 65; a value below 55, empty included, becomes 60.

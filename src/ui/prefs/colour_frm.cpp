@@ -35,8 +35,8 @@ struct PanelPlace {
     int column, row;
 };
 constexpr PanelPlace kPlaces[] = {
-    {"SSPanel1", 0, 0},  {"SSPanel3", 1, 0},  {"SSPanel2", 0, 1},  {"SSPanel4", 1, 1},
-    {"SSPanel9", 0, 2},  {"SSPanel10", 1, 2}, {"SSPanel12", 0, 3}, {"SSPanel11", 1, 3},
+    {"SSPanel1", 0, 0}, {"SSPanel3", 1, 0},  {"SSPanel2", 0, 1},  {"SSPanel4", 1, 1},
+    {"SSPanel9", 0, 2}, {"SSPanel10", 1, 2}, {"SSPanel12", 0, 3}, {"SSPanel11", 1, 3},
 };
 
 QRect PanelRect(const char* panel) {
@@ -74,8 +74,10 @@ ColourFrm::ColourFrm(AppContext& context) : context_(context) {
     }
 
     // The colour schemes, each panel showing its caption in its colours.
-    QFrame* area = MakePanel(this, "SSPanel6", TwRect(0, kAreaTop, kWidth, kAreaHeight), QFrame::Raised);
-    MakeLabel(area, "Label2", "    Select display colour scheme ...", TwRect(0, 90, 4000, 270), caption);
+    QFrame* area =
+        MakePanel(this, "SSPanel6", TwRect(0, kAreaTop, kWidth, kAreaHeight), QFrame::Raised);
+    MakeLabel(area, "Label2", "    Select display colour scheme ...", TwRect(0, 90, 4000, 270),
+              caption);
     for (const ColourScheme& scheme : kColourSchemes) {
         QLabel* panel = MakeLabel(area, scheme.panel, scheme.caption, PanelRect(scheme.panel),
                                   Font("Arial", 9.75, true), Qt::AlignCenter);
@@ -93,7 +95,8 @@ ColourFrm::ColourFrm(AppContext& context) : context_(context) {
     ssPanel7_->setFrameShape(QFrame::Panel);
     ssPanel7_->setFrameShadow(QFrame::Sunken);
 
-    QFrame* bottom = MakePanel(this, "SSPanel8", TwRect(0, kBottomTop, kWidth, kBottomHeight), QFrame::Raised);
+    QFrame* bottom =
+        MakePanel(this, "SSPanel8", TwRect(0, kBottomTop, kWidth, kBottomHeight), QFrame::Raised);
     tipsOptn_ = new QRadioButton("Show help tips", bottom);
     tipsOptn_->setObjectName("TipsOptn");
     tipsOptn_->setGeometry(TwRect(240, 60, 3000, 270));
@@ -207,7 +210,8 @@ bool ColourFrm::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* panel = static_cast<QWidget*>(watched);
         const bool click = !scheme->onMouseDown && mouse->button() == Qt::LeftButton &&
-                           pressed_ == watched && panel->rect().contains(mouse->position().toPoint());
+                           pressed_ == watched &&
+                           panel->rect().contains(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton) pressed_ = nullptr;
         if (click) SchemePanel_Click(*scheme);
         return true;

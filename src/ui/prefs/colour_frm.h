@@ -20,7 +20,7 @@ namespace tempolan {
 
 class ColourFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "ColourFrm";
     explicit ColourFrm(AppContext& context);
     void load();
@@ -37,12 +37,12 @@ public:
     // Writes the display preferences to the settings file; false when it could not be opened.
     bool WriteColourToIni();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void selectTipsOption();
     const ColourScheme* schemeOf(QObject* panel) const;
 

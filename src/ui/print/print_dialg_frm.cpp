@@ -38,7 +38,8 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption, double 
 
 QLineEdit* Box(QWidget* parent, const char* name, const QString& text, QRect rect, int maxLength,
                Qt::Alignment align) {
-    QLineEdit* box = MakeTextBox(parent, name, text, rect, Font("MS Sans Serif", 8.25, true), align);
+    QLineEdit* box =
+        MakeTextBox(parent, name, text, rect, Font("MS Sans Serif", 8.25, true), align);
     box->setFrame(true);
     box->setMaxLength(maxLength);
     SetBackColour(box, Qt::white);
@@ -53,7 +54,7 @@ QString ShownText(QWidget* control) {
     if (auto* label = qobject_cast<QLabel*>(control)) {
         const QVariant caption = label->property("caption");
         return label->textFormat() == Qt::RichText && caption.isValid() ? caption.toString()
-                                                                         : label->text();
+                                                                        : label->text();
     }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
     return {};
@@ -74,14 +75,16 @@ PrintDialgFrm::PrintDialgFrm(AppContext& context) : context_(context) {
     MakeLabel(this, "Label1", "Select or de-select information to be printed",
               TwRect(120, 120, kWidth - 240, 255), Font("Arial", 8.25, true), Qt::AlignCenter);
     ttdCheck1_ = Check(this, "TTDCheck1", "Tempo, Time-signature and Delay Time", 480);
-    bpmSngSSCheck2_ = Check(this, "BPMsngSSCheck2", "Song Length, Stopwatch Count && Bars per Minute", 795);
+    bpmSngSSCheck2_ =
+        Check(this, "BPMsngSSCheck2", "Song Length, Stopwatch Count && Bars per Minute", 795);
     sampleSSCheck3_ = Check(this, "SampleSSCheck3", "Sample Data Analysis", 1110);
     capDateSSCheck4_ = Check(this, "CapDateSSCheck4", "Caption and Date", 1425);
     connect(capDateSSCheck4_, &QCheckBox::clicked, this, &PrintDialgFrm::CapDateSSCheck4_Click);
 
     captionTxt_ = Box(this, "CaptionTxt", "New Song", TwRect(360, 1830, 3000, 330), kCaptionLength,
                       Qt::AlignLeft | Qt::AlignVCenter);
-    dateTxt_ = Box(this, "DateTxt", "", TwRect(3480, 1830, 1560, 330), kDateLength, Qt::AlignCenter);
+    dateTxt_ =
+        Box(this, "DateTxt", "", TwRect(3480, 1830, 1560, 330), kDateLength, Qt::AlignCenter);
 
     auto* print = MakeButton(this, "SSCommand1", "&Print", TwRect(960, 2460, 1560, 450));
     auto* cancel = MakeButton(this, "CancelBtn", "&Cancel", TwRect(2880, 2460, 1560, 450));
@@ -114,7 +117,9 @@ void PrintDialgFrm::CapDateSSCheck4_Click() {
     SetTextColour(dateTxt_, colour);
 }
 
-void PrintDialgFrm::CancelBtn_Click() { close(); }
+void PrintDialgFrm::CancelBtn_Click() {
+    close();
+}
 
 void PrintDialgFrm::SSCommand1_Click() {
     if (IsDiagnosticsKeyword(S(captionTxt_->text())))
@@ -124,10 +129,10 @@ void PrintDialgFrm::SSCommand1_Click() {
 }
 
 void PrintDialgFrm::showDiagnostics() {
-    ShowMessage(context_,
-                "Application path is " + context_.state.AppFolder + " . Windows path is " +
-                    SystemFolder(),
-                IconKind::Info, "Tempolan Pro Diagnostics");
+    ShowMessage(
+        context_,
+        "Application path is " + context_.state.AppFolder + " . Windows path is " + SystemFolder(),
+        IconKind::Info, "Tempolan Pro Diagnostics");
 }
 
 void PrintDialgFrm::printChart() {
@@ -152,10 +157,18 @@ void PrintDialgFrm::printChart() {
 
 void PrintDialgFrm::play(Printer& printer, const ChartStep& step) {
     switch (step.kind) {
-        case ChartStep::Kind::Portrait: printer.setPortrait(); break;
-        case ChartStep::Kind::FontSize: printer.setFontSize(step.points); break;
-        case ChartStep::Kind::Bold: printer.setBold(step.on); break;
-        case ChartStep::Kind::Line: printer.printLine(Q(step.text)); break;
+        case ChartStep::Kind::Portrait:
+            printer.setPortrait();
+            break;
+        case ChartStep::Kind::FontSize:
+            printer.setFontSize(step.points);
+            break;
+        case ChartStep::Kind::Bold:
+            printer.setBold(step.on);
+            break;
+        case ChartStep::Kind::Line:
+            printer.printLine(Q(step.text));
+            break;
         case ChartStep::Kind::Banner: {
             const QPixmap banner = ChartHeadPicture();
             const QSizeF size = banner.deviceIndependentSize() * kTwipsPerPixel;

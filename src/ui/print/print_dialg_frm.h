@@ -23,7 +23,7 @@ class Printer;
 
 class PrintDialgFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "PrintDialgFrm";
     explicit PrintDialgFrm(AppContext& context);
     void load();
@@ -32,10 +32,10 @@ public:
     void SSCommand1_Click();
     void CancelBtn_Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void showDiagnostics();
     void printChart();
     void printingFailed();
