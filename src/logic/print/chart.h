@@ -8,7 +8,8 @@
 //
 // Most values are printed in NumText form; the delay with two decimals; the time signature,
 // the note name, the stopwatch and the sample captions as shown. An indent of n print
-// positions is n blanks before the text.
+// positions is n blanks before the text. The footer gives the maker's contact address, the
+// build setting TEMPOLAN_CONTACT.
 #pragma once
 
 #include <optional>
@@ -21,9 +22,6 @@ namespace tempolan {
 // The caption that shows the diagnostics message instead of printing, in any mix of cases.
 inline constexpr const char* kDiagnosticsKeyword = "QZDIAGNOPROBE";
 bool IsDiagnosticsKeyword(std::string_view caption);
-
-// The maker's contact address printed at the foot of the chart (a build setting).
-const char* ContactAddress();
 
 // The number read from the start of text (blanks skipped, sign, digits, one "." and an
 // exponent; no number reads as 0), written with a leading blank when not negative and "-" when

@@ -1,5 +1,5 @@
 // The program's pictures, drawn here in code: the program icon, the start-up window's title
-// picture, the chart's banner, the small note picture, and the message box's icons.
+// picture, the small note picture, and the message box's icons.
 #pragma once
 
 #include <QIcon>
