@@ -104,6 +104,7 @@ class PrintTest : public ShownProgramTest {
         for (auto [name, caption] : checks) {
             QCOMPARE(Check(name)->text().replace("&&", "&"), QString(caption));
             QVERIFY(Check(name)->isChecked());
+            QVERIFY(Check(name)->sizeHint().width() <= Check(name)->width());  // not cut off
         }
         QCOMPARE(Box("CaptionTxt")->text(), QString("New Song"));
         QCOMPARE(Box("DateTxt")->text(),

@@ -32,6 +32,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* caption, double 
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->setGeometry(TwRect(360, y, kWidth - 720, 285));
+    box->setFont(Font("Arial", 8.25, false));
     box->setChecked(true);
     return box;
 }
