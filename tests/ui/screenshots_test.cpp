@@ -121,7 +121,8 @@ private slots:
             QImage image = w->grab().toImage();
             QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
             const qreal ratio = image.devicePixelRatio();
-            image.save(dir.filePath(name + (ratio > 1 ? QString("@%1x").arg(ratio) : QString()) + ".png"));
+            image.save(
+                dir.filePath(name + (ratio > 1 ? QString("@%1x").arg(ratio) : QString()) + ".png"));
             return image;
         };
         Main()->findChild<QAction*>("PrintingMnu")->trigger();
@@ -137,7 +138,8 @@ private slots:
                                      std::pair{"SSPanel9", QColor(0, 0, 64)}}) {
             QWidget* w = Control<QWidget>("ColourFrm", panel);
             const QPoint inside = w->mapTo(prefs, QPoint(6, w->height() / 2));
-            QCOMPARE(image.pixelColor((QPointF(inside) * image.devicePixelRatio()).toPoint()), colour);
+            QCOMPARE(image.pixelColor((QPointF(inside) * image.devicePixelRatio()).toPoint()),
+                     colour);
         }
     }
 };
