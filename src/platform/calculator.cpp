@@ -1,5 +1,6 @@
 #include "platform/calculator.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,6 +19,14 @@ bool StartDesktopCalculator() {
         if (!path.isEmpty() && QProcess::startDetached(path, {})) return true;
     }
     return false;
+}
+
+QString SystemFolder() {
+    for (const char* name : kCalculators) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty()) return QFileInfo(path).absolutePath() + "/";
+    }
+    return "/usr/bin/";
 }
 
 }  // namespace tempolan

@@ -1,6 +1,7 @@
 // Pictures of the main window with its echo grid, made again on every test run into
 // <build>/screenshots/: at start-up, in 9/8 with "Beat", and with red-LED display colours and
-// dark red grid lines, on a normal screen and on one of twice the density (@2x). Each picture
+// dark red grid lines, on a normal screen and on one of twice the density (@2x); Chord Cue,
+// the print setup window and Display Preferences beside them. Each picture
 // is checked at known places of the grid (the backdrop, the blocks, the bar lines), so a fault
 // in the drawing fails the test; look at the pictures after a change to the grid's drawing.
 #include <QComboBox>
@@ -111,6 +112,35 @@ private slots:
         };
         for (const char* held : {"KI(6)", "KI(9)", "KI(1)"}) QCOMPARE(colourOf(held), QColor(255, 0, 0));
         QCOMPARE(colourOf("SSPanel2").value(), 0);  // black behind the letters
+    }
+
+    // The print setup and Display Preferences windows as they open; each scheme panel shows
+    // its own background in the picture.
+    void printAndPreferences() {
+        auto save = [](QWidget* w, const QString& name) {
+            QImage image = w->grab().toImage();
+            QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
+            const qreal ratio = image.devicePixelRatio();
+            image.save(
+                dir.filePath(name + (ratio > 1 ? QString("@%1x").arg(ratio) : QString()) + ".png"));
+            return image;
+        };
+        Main()->findChild<QAction*>("PrintingMnu")->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Window("PrintDialgFrm")));
+        save(Window("PrintDialgFrm"), "print-setup");
+        Window("PrintDialgFrm")->close();
+
+        Main()->findChild<QAction*>("DisplayPrefsMnu")->trigger();
+        QWidget* prefs = Window("ColourFrm");
+        QVERIFY(QTest::qWaitForWindowExposed(prefs));
+        const QImage image = save(prefs, "display-prefs");
+        for (auto [panel, colour] : {std::pair{"SSPanel12", QColor(255, 192, 255)},
+                                     std::pair{"SSPanel9", QColor(0, 0, 64)}}) {
+            QWidget* w = Control<QWidget>("ColourFrm", panel);
+            const QPoint inside = w->mapTo(prefs, QPoint(6, w->height() / 2));
+            QCOMPARE(image.pixelColor((QPointF(inside) * image.devicePixelRatio()).toPoint()),
+                     colour);
+        }
     }
 };
 

@@ -22,3 +22,13 @@ TEST(DisplayPrefs, tapTrimBelow55BecomesSixty) {
     EXPECT_EQ(CheckedTapTrim(65), 65);
     EXPECT_EQ(CheckedTapTrim(-32768), 60);
 }
+
+// What a scheme or swatch saves must come back unchanged at the next start.
+TEST(DisplayPrefs, everySchemeAndSwatchSurvivesTheStartUpChecks) {
+    for (const ColourScheme& s : kColourSchemes) {
+        EXPECT_EQ(CheckedBackColour(s.back), s.back) << s.caption;
+        EXPECT_EQ(CheckedTextColour(s.text), s.text) << s.caption;
+    }
+    for (const CaptionSwatch& s : kCaptionSwatches)
+        EXPECT_EQ(CheckedLabelColour(s.colour), s.colour) << s.button;
+}

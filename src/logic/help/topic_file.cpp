@@ -1,7 +1,7 @@
 #include "logic/help/topic_file.h"
 
 #ifndef TEMPOLAN_CONTACT
-#define TEMPOLAN_CONTACT "tempolan-pro@example.org"
+#error "TEMPOLAN_CONTACT, the maker's contact address, is set by the build"
 #endif
 
 namespace tempolan {

@@ -286,7 +286,7 @@ void MainFrm::buildMenus() {
         {"ResetTSMnu", Kind::Entry, "Reset34Mnu", "Re&set to 3/4", "F3", &MainFrm::Reset34Mnu_Click},
         {"ResetTSMnu", Kind::Entry, "Reset44Mnu", "R&eset to 4/4", "F4", &MainFrm::Reset44Mnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
-        {"OptionsMnu", Kind::Entry, "DisplayPrefsMnu", "&Display Preferences", "Ctrl+D", nullptr},
+        {"OptionsMnu", Kind::Entry, "DisplayPrefsMnu", "&Display Preferences", "Ctrl+D", &MainFrm::DisplayPrefsMnu_Click},
         {"OptionsMnu", Kind::Checkable, "ShowGridMnu", "Show &Grid", "Ctrl+G", &MainFrm::ShowGrid_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Checkable, "MetroMnu", "Clic&k On", "Ctrl+K", &MainFrm::MetroOnOff},
@@ -354,7 +354,19 @@ void MainFrm::ChordCueMnu_Click() {
     chordCue->activateWindow();
 }
 void MainFrm::Reset44Mnu_Click() { ResetTimeSignature("4"); }
-void MainFrm::PrintingMnu_Click() { context_.state.Requests.PrintRequested = true; }
+void MainFrm::DisplayPrefsMnu_Click() {
+    QWidget* prefs = context_.forms.get("ColourFrm");
+    prefs->show();
+    prefs->raise();
+    prefs->activateWindow();
+}
+void MainFrm::PrintingMnu_Click() {
+    context_.state.Requests.PrintRequested = true;
+    QWidget* print = context_.forms.get("PrintDialgFrm");
+    print->show();
+    print->raise();
+    print->activateWindow();
+}
 void MainFrm::MidiSetupMnu_Click() { context_.forms.get("SetMIDIfrm")->show(); }
 void MainFrm::SampleCalcMnu_Click() {
     QWidget* sampleCalc = context_.forms.get("SampCalcFrm");
@@ -433,6 +445,9 @@ void MainFrm::load() {
     quantFracCombo_->setCurrentIndex(3);
     comboQType_->setCurrentIndex(0);
 
+    // The Display Preferences window comes into being, hidden, with the tips option that
+    // matches TipsOn selected; the status line follows the option.
+    context_.forms.get("ColourFrm");
     setStatusLineVisible(prefs.TipsOn != 0);
 }
 
@@ -457,7 +472,8 @@ ColourTargets MainFrm::colourTargets() const {
 
 void MainFrm::applyDisplayOptions() {
     ApplyGridLineScheme();
-    if (context_.state.Prefs.TipsOn == 0) setStatusLineVisible(false);
+    // Shown again too: the About window's fresh reading replaces an unsaved "tips off".
+    setStatusLineVisible(context_.state.Prefs.TipsOn != 0);
 }
 
 // ---- Tempo and delay -------------------------------------------------------------------

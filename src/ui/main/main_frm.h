@@ -77,6 +77,7 @@ public:
     void Reset34Mnu_Click();
     void ChordCueMnu_Click();
     void Reset44Mnu_Click();
+    void DisplayPrefsMnu_Click();
     void PrintingMnu_Click();
     void MidiSetupMnu_Click();
     void SampleCalcMnu_Click();

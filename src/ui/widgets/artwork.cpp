@@ -82,6 +82,13 @@ QPixmap TitlePicture(int width, int height) {
     return pm;
 }
 
+QPixmap ChartHeadPicture() {
+    constexpr int kWidth = 306, kHeight = 36, kDensity = 3;  // the help viewer's HeadPic
+    QPixmap pm = HelpBannerPicture(kWidth * kDensity, kHeight * kDensity);
+    pm.setDevicePixelRatio(kDensity);
+    return pm;
+}
+
 QPixmap NotesPicture(int width, int height) {
     QPixmap pm(width, height);
     pm.fill(Qt::transparent);

@@ -18,6 +18,9 @@ QPixmap ProgramIconPixmap(int size = 32);
 QIcon ProgramIcon();
 QPixmap TitlePicture(int width, int height);
 QPixmap NotesPicture(int width, int height);
+// The printed chart's header: the help viewer's banner in its on-screen size (306 x 36),
+// drawn at three times that density for the printer.
+QPixmap ChartHeadPicture();
 QPixmap MessageIconPixmap(IconKind kind);
 // The help viewer's header banner, shown in place of a title and at the top of a printed topic.
 QPixmap HelpBannerPicture(int width, int height);

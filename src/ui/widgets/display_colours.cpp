@@ -5,6 +5,7 @@
 #include "ui/widgets/app_context.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace tempolan {
 namespace {
@@ -27,12 +28,12 @@ void ApplyTo(QWidget* window, Which which, const DisplayPrefs& p) {
     }
 }
 
-// The windows start-up touches come into being here, hidden, in their order; any other
-// window that is open takes the colours too.
+// The windows start-up touches come into being here, hidden, in their order (one the user
+// closed comes back hidden too); any other window that is open takes the colours too.
 void ApplyEverywhere(AppContext& context, Which which) {
     const QStringList touched = Forms::StartupWindows();
     for (const QString& name : touched)
-        if (QWidget* w = context.forms.get(name)) ApplyTo(w, which, context.state.Prefs);
+        if (QWidget* w = TouchHidden(context, name)) ApplyTo(w, which, context.state.Prefs);
     for (QWidget* w : context.forms.loaded())
         if (!touched.contains(w->objectName())) ApplyTo(w, which, context.state.Prefs);
 }

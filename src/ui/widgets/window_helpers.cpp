@@ -6,6 +6,8 @@
 
 #include "logic/timing/tick_schedule.h"
 #include "logic/tools/tool_column.h"
+#include "model/program_state.h"
+#include "ui/widgets/app_context.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/ui_units.h"
 
@@ -44,6 +46,15 @@ void KeepOnTop(QWidget* window) {
         }
     }
     if (window->isVisible()) window->raise();
+}
+
+QWidget* TouchHidden(AppContext& context, const QString& name) {
+    if (QWidget* existing = context.forms.find(name)) return existing;
+    const RequestFlags requested = context.state.Requests;
+    context.state.Requests = RequestFlags{};
+    QWidget* window = context.forms.get(name);
+    context.state.Requests = requested;
+    return window;
 }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

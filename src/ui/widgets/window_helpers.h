@@ -1,6 +1,7 @@
 // Placing windows: CentreWindow puts a window a little above the middle of the screen,
 // PlaceInColumn puts a small tool window in the column along the main window's left edge,
-// KeepOnTop keeps it above every other window; BusyCursor shows the hourglass for a scope.
+// KeepOnTop keeps it above every other window, TouchHidden brings a window into being without
+// showing it; BusyCursor shows the hourglass for a scope.
 #pragma once
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 namespace tempolan {
 
 class Forms;
+struct AppContext;
 
 void CentreWindow(QWidget* window);
 // Puts the window's right edge at the main window's left edge (a left edge beyond the
@@ -15,6 +17,10 @@ void CentreWindow(QWidget* window);
 // window is centred. The column's order is in logic/tools/tool_column.h.
 void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips);
 void KeepOnTop(QWidget* window);
+// The window by name, brought into being hidden when it does not exist: the main window's
+// request flags are held back while it loads, so a mere touch (reading a value, painting the
+// colours) never shows a window the user has closed. Null for a name no window has.
+QWidget* TouchHidden(AppContext& context, const QString& name);
 
 class BusyCursor {
 public:

@@ -1,0 +1,229 @@
+#include "ui/print/print_dialg_frm.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QLocale>
+
+#include "model/program_state.h"
+#include "platform/calculator.h"
+#include "platform/printer.h"
+#include "ui/message_box/cmbox.h"
+#include "ui/widgets/artwork.h"
+#include "ui/widgets/display_colours.h"
+#include "ui/widgets/form_widgets.h"
+#include "ui/widgets/forms.h"
+#include "ui/widgets/ui_units.h"
+#include "ui/widgets/window_helpers.h"
+
+namespace tempolan {
+namespace {
+
+constexpr double kWidth = 5400;
+constexpr double kHeight = 3240;
+constexpr int kCaptionLength = 30;
+constexpr int kDateLength = 15;
+constexpr std::int32_t kGreyedText = 0xC0C0C0;
+constexpr double kBannerX = 60, kBannerY = 60;
+constexpr double kIconSize = 480;  // twips
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption, double y) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(TwRect(360, y, kWidth - 720, 285));
+    box->setFont(Font("Arial", 8.25, false));
+    box->setChecked(true);
+    return box;
+}
+
+QLineEdit* Box(QWidget* parent, const char* name, const QString& text, QRect rect, int maxLength,
+               Qt::Alignment align) {
+    QLineEdit* box =
+        MakeTextBox(parent, name, text, rect, Font("MS Sans Serif", 8.25, true), align);
+    box->setFrame(true);
+    box->setMaxLength(maxLength);
+    SetBackColour(box, Qt::white);
+    SetTextColour(box, Qt::black);
+    return box;
+}
+
+// What a control shows: a box's or a list's text, a label's caption.
+QString ShownText(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* list = qobject_cast<QComboBox*>(control)) return list->currentText();
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        const QVariant caption = label->property("caption");
+        return label->textFormat() == Qt::RichText && caption.isValid() ? caption.toString()
+                                                                        : label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+    return {};
+}
+
+}  // namespace
+
+PrintDialgFrm::PrintDialgFrm(AppContext& context) : context_(context) {
+    setObjectName(kName);
+    setWindowTitle("Tempolan Pro Print Setup");
+    setWindowIcon(ProgramIcon());
+    // A fixed frame without minimise and maximise boxes, out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(kWidth), Tw(kHeight));
+    FillBackground(this, FromColourValue(kButtonFace));
+
+    MakeLabel(this, "Label1", "Select or de-select information to be printed",
+              TwRect(120, 120, kWidth - 240, 255), Font("Arial", 8.25, true), Qt::AlignCenter);
+    ttdCheck1_ = Check(this, "TTDCheck1", "Tempo, Time-signature and Delay Time", 480);
+    bpmSngSSCheck2_ =
+        Check(this, "BPMsngSSCheck2", "Song Length, Stopwatch Count && Bars per Minute", 795);
+    sampleSSCheck3_ = Check(this, "SampleSSCheck3", "Sample Data Analysis", 1110);
+    capDateSSCheck4_ = Check(this, "CapDateSSCheck4", "Caption and Date", 1425);
+    connect(capDateSSCheck4_, &QCheckBox::clicked, this, &PrintDialgFrm::CapDateSSCheck4_Click);
+
+    captionTxt_ = Box(this, "CaptionTxt", "New Song", TwRect(360, 1830, 3000, 330), kCaptionLength,
+                      Qt::AlignLeft | Qt::AlignVCenter);
+    dateTxt_ =
+        Box(this, "DateTxt", "", TwRect(3480, 1830, 1560, 330), kDateLength, Qt::AlignCenter);
+
+    auto* print = MakeButton(this, "SSCommand1", "&Print", TwRect(960, 2460, 1560, 450));
+    auto* cancel = MakeButton(this, "CancelBtn", "&Cancel", TwRect(2880, 2460, 1560, 450));
+    print->setDefault(true);
+    connect(print, &QPushButton::clicked, this, &PrintDialgFrm::SSCommand1_Click);
+    connect(cancel, &QPushButton::clicked, this, &PrintDialgFrm::CancelBtn_Click);
+
+    // The icon printed at the foot of the page, never shown in the window.
+    image1_ = new QLabel(this);
+    image1_->setObjectName("Image1");
+    image1_->setGeometry(TwRect(0, 0, kIconSize, kIconSize));
+    QPixmap icon = ProgramIconPixmap(4 * Tw(kIconSize));
+    icon.setDevicePixelRatio(4);
+    image1_->setPixmap(icon);
+    image1_->hide();
+}
+
+void PrintDialgFrm::load() {
+    KeepOnTop(this);
+    if (QWidget* trim = context_.forms.find("TapTrimFrm")) trim->close();
+    CentreWindow(this);
+    if (context_.state.Requests.PrintRequested) show();
+    dateTxt_->setText(QLocale::system().toString(QDate::currentDate(), "dd MMM yyyy"));
+    captionTxt_->setFocus();
+}
+
+void PrintDialgFrm::CapDateSSCheck4_Click() {
+    const QColor colour = FromColourValue(capDateSSCheck4_->isChecked() ? kBlack : kGreyedText);
+    SetTextColour(captionTxt_, colour);
+    SetTextColour(dateTxt_, colour);
+}
+
+void PrintDialgFrm::CancelBtn_Click() {
+    close();
+}
+
+void PrintDialgFrm::SSCommand1_Click() {
+    if (IsDiagnosticsKeyword(S(captionTxt_->text())))
+        showDiagnostics();
+    else
+        printChart();
+}
+
+void PrintDialgFrm::showDiagnostics() {
+    ShowMessage(
+        context_,
+        "Application path is " + context_.state.AppFolder + " . Windows path is " + SystemFolder(),
+        IconKind::Info, "Tempolan Pro Diagnostics");
+}
+
+void PrintDialgFrm::printChart() {
+    const ChartSections sections{ttdCheck1_->isChecked(), bpmSngSSCheck2_->isChecked(),
+                                 sampleSSCheck3_->isChecked(), capDateSSCheck4_->isChecked()};
+    const std::optional<std::vector<ChartStep>> steps = ChartSteps(readValues(), sections);
+    if (!steps) return printingFailed();
+    PrintService::Outcome outcome{};
+    std::unique_ptr<Printer> printer = context_.print.begin(this, captionTxt_->text(), &outcome);
+    if (!printer) {
+        // A cancelled file dialog prints nothing and says nothing; the window stays open.
+        if (outcome == PrintService::Outcome::Cancelled) return;
+        return printingFailed();
+    }
+    for (const ChartStep& step : *steps) play(*printer, step);
+    if (!printer->end()) {
+        printer->abandon();
+        return printingFailed();
+    }
+    close();
+}
+
+void PrintDialgFrm::play(Printer& printer, const ChartStep& step) {
+    switch (step.kind) {
+        case ChartStep::Kind::Portrait:
+            printer.setPortrait();
+            break;
+        case ChartStep::Kind::FontSize:
+            printer.setFontSize(step.points);
+            break;
+        case ChartStep::Kind::Bold:
+            printer.setBold(step.on);
+            break;
+        case ChartStep::Kind::Line:
+            printer.printLine(Q(step.text));
+            break;
+        case ChartStep::Kind::Banner: {
+            const QPixmap banner = ChartHeadPicture();
+            const QSizeF size = banner.deviceIndependentSize() * kTwipsPerPixel;
+            printer.drawPicture(banner.toImage(), kBannerX, kBannerY, size.width(), size.height());
+            break;
+        }
+        case ChartStep::Kind::Icon:
+            printer.drawPicture(image1_->pixmap().toImage(),
+                                printer.printableWidth() / 2 - kIconSize / 2, printer.currentY(),
+                                kIconSize, kIconSize);
+            break;
+    }
+}
+
+void PrintDialgFrm::printingFailed() {
+    ShowMessage(context_, "There was a data printing error.", IconKind::Exclaim, "Tempolan Pro");
+    close();
+}
+
+QString PrintDialgFrm::shown(const char* window, const char* control) {
+    QWidget* w = TouchHidden(context_, window);
+    return w ? ShownText(w->findChild<QWidget*>(control)) : QString();
+}
+
+ChartValues PrintDialgFrm::readValues() {
+    ChartValues v;
+    v.date = S(dateTxt_->text());
+    v.caption = S(captionTxt_->text());
+    v.tempo = S(shown("MainFrm", "TempoTxt"));
+    v.beatsPerBar = S(shown("MainFrm", "TSTtxt"));
+    v.beatValue = S(shown("MainFrm", "TSBtxt"));
+    v.delay = S(shown("MainFrm", "DelTimeTxt"));
+    v.songSeconds = S(shown("SngLengthFrm", "SecsTxt"));
+    v.songBars = S(shown("SngLengthFrm", "BarsTxt"));
+    v.stopwatch = S(shown("XFrm", "TimeDisp"));
+    v.barsPerMinute = S(shown("BarsPMfrm", "BarsPMtxt"));
+    v.sampleRate = S(shown("SampCalcFrm", "SampRateCombo"));
+    v.note = S(shown("SampCalcFrm", "NoteCombo"));
+    v.pitch = S(shown("SampCalcFrm", "PitchTxt"));
+    v.samplesPerCycle = S(shown("SampCalcFrm", "SampCycleLbl"));
+    v.quantizePrefix = S(shown("SampCalcFrm", "PrQtzLbl(0)"));
+    v.quantizeUnit = S(shown("SampCalcFrm", "QuantzLbl(1)"));
+    v.samplesPerMeasure = S(shown("SampCalcFrm", "SampleSumLbl"));
+    v.sampleLength = S(shown("SampCalcFrm", "SampLthTxt"));
+    v.totalSamples = S(shown("SampCalcFrm", "TotSamLbl"));
+    return v;
+}
+
+void PrintDialgFrm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Closing destroys the window: the next opening starts from the initial values.
+    context_.forms.destroy(kName);
+}
+
+TEMPOLAN_REGISTER_WINDOW(PrintDialgFrm, 0)
+
+}  // namespace tempolan
