@@ -222,6 +222,7 @@ void CQ1Frm::buildStrip() {
     ssPanel4_ = Panel(ssPanel1_, "SSPanel4", TwRect(7950, 360, 3855, 690), Qt::black);
     image1_ = Picture(ssPanel4_, "Image1", TwRect(120, 60, 3615, 570),
                       ChordCueStripPicture(TwRect(120, 60, 3615, 570).size()));
+    image1_->setAccessibleName("Chord Cue");
 
     // Never seen: it only takes the keyboard focus, so that any key resets the memory.
     cqRstBtn_ = MakeButton(this, "CQRstBtn", "CQ Rst", TwRect(8010, 10000, 765, 255));

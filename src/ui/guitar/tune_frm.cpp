@@ -119,6 +119,7 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     for (int i = 0; i < kGuitarStrings; ++i) {
         auto* list = new QListWidget(setPanel_);
         list->setObjectName(QString("List%1").arg(i + 1));
+        list->setAccessibleName(QString("String %1 tuning").arg(i + 1));
         list->setGeometry(TwRect(60, 75 + i * kRowPitch, 945, 405));
         list->setFont(listFont);
         list->setUniformItemSizes(true);
@@ -131,6 +132,7 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     label1_ = MakeLabel(setPanel_, "Label1", "1", TwRect(1080, 300, 330, 330), value, Qt::AlignCenter);
     GreenOnBlack(label1_);
     auto* spin2 = new SpinButton("SpinButton2", 250, setPanel_);
+    spin2->setAccessibleName("MIDI channel up or down");
     spin2->setGeometry(TwRect(1425, 300, 210, 330));
     connect(spin2, &SpinButton::spinUp, this, &TuneFrm::SpinButton2_SpinUp);
     connect(spin2, &SpinButton::spinDown, this, &TuneFrm::SpinButton2_SpinDown);
@@ -138,6 +140,7 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     label3_ = MakeLabel(setPanel_, "Label3", "100", TwRect(1080, 1140, 390, 330), value, Qt::AlignCenter);
     GreenOnBlack(label3_);
     auto* spin1 = new SpinButton("SpinButton1", 100, setPanel_);
+    spin1->setAccessibleName("Velocity up or down");
     spin1->setGeometry(TwRect(1485, 1140, 195, 330));
     connect(spin1, &SpinButton::spinUp, this, &TuneFrm::SpinButton1_SpinUp);
     connect(spin1, &SpinButton::spinDown, this, &TuneFrm::SpinButton1_SpinDown);

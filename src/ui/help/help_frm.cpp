@@ -93,6 +93,7 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
     SetButtonTextColour(ssCommand3_, kGreyText);
 
     headPic_ = MakeLabel(client_, "HeadPic", "", kBannerRect, font());
+    headPic_->setAccessibleName("Tempolan Pro Help");
     headPic_->setPixmap(HelpBannerPicture(kBannerRect.width(), kBannerRect.height()));
     titleLbl_ = MakeLabel(client_, "TitleLbl", "", TwRect(105, 480, 4560, 360),
                           Font("MS Sans Serif", 12, true));
@@ -101,6 +102,8 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
     saLabel_ = MakeLink(client_, "SaLabel", "See Also", TwRect(105, 825, 1200, 225), 8.25);
     saLabel_->hide();
     image9_ = MakeLabel(client_, "Image9", "", TwRect(4725, 510, 480, 480), font());
+    image9_->setAccessibleName("Tempolan Pro logo");
+    image9_->setAccessibleDescription("Double-click for the contents page");
     image9_->setPixmap(ProgramIconPixmap(Tw(480)));
 
     // The contents page, under the text box.

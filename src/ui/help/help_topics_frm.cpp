@@ -32,10 +32,12 @@ HelpTopicsFrm::HelpTopicsFrm(AppContext& context) : context_(context) {
     const QFont listFont = Font("MS Sans Serif", 9.75, true);
     edit_ = new QLineEdit(this);
     edit_->setObjectName("tListEdit");
+    edit_->setAccessibleName("Topic to find");
     edit_->setGeometry(TwRect(120, 555, 3960, 345));
     edit_->setFont(listFont);
     tList_ = new QListWidget(this);
     tList_->setObjectName("tList");
+    tList_->setAccessibleName("Help topics");
     tList_->setGeometry(TwRect(120, 900, 3960, 2760));
     tList_->setFont(listFont);
     tList_->viewport()->setCursor(Qt::PointingHandCursor);

@@ -31,10 +31,12 @@ SaFrm::SaFrm(AppContext& context) : context_(context) {
     box_ = MakeTextBox(this, "SaText", "See Also...", TwRect(0, 0, kWidth, kBoxHeight),
                        Font("MS Sans Serif", 8.25, false), Qt::AlignLeft | Qt::AlignVCenter);
     box_->setReadOnly(true);
+    box_->setAccessibleName("See Also");
     box_->installEventFilter(this);
 
     saList_ = new QListWidget(this);
     saList_->setObjectName("saList");
+    saList_->setAccessibleName("Related help topics");
     saList_->setGeometry(TwRect(0, kBoxHeight, kWidth, kHeight - kBoxHeight));
     saList_->setFrameShape(QFrame::NoFrame);
     saList_->setFont(Font("MS Sans Serif", 9.75, true));

@@ -133,6 +133,7 @@ void MainFrm::buildUpperPanel(QWidget* area) {
                         Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeTipArea(panel, "Image8", TwRect(2520, 240, 360, 780));
     auto* spin3 = new SpinButton("SpinButton3", 50, panel);
+    spin3->setAccessibleName("Tempo up or down by one");
     spin3->setGeometry(TwRect(2580, 300, 255, 660));
     connect(spin3, &SpinButton::spinUp, this, &MainFrm::SpinButton3_SpinUp);
     connect(spin3, &SpinButton::spinDown, this, &MainFrm::SpinButton3_SpinDown);
@@ -152,8 +153,10 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     tsbTxt_ = MakeTextBox(pic2, "TSBtxt", "4", TwRect(840, 90, 540, 480), tsFont, Qt::AlignCenter);
     tsbTxt_->setToolTip("beat value");
     auto* spin1 = new SpinButton("SpinButton1", 250, panel);
+    spin1->setAccessibleName("Beats per bar up or down");
     spin1->setGeometry(TwRect(4530, 300, 255, 330));
     auto* spin2 = new SpinButton("SpinButton2", 250, panel);
+    spin2->setAccessibleName("Beat value up or down");
     spin2->setGeometry(TwRect(4530, 630, 255, 330));
     connect(spin1, &SpinButton::spinUp, this, &MainFrm::SpinButton1_SpinUp);
     connect(spin1, &SpinButton::spinDown, this, &MainFrm::SpinButton1_SpinDown);

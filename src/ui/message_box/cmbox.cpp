@@ -23,6 +23,8 @@ CMBox::CMBox(AppContext& context) : context_(context) {
 
     message_ = new QLabel(this);
     message_->setObjectName("Message");
+    message_->setAccessibleDescription("The message");
+    setAccessibleDescription("A message from Tempolan Pro");
     message_->setGeometry(TwRect(720, 90, 3375, 825));
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignCenter);
@@ -33,6 +35,7 @@ CMBox::CMBox(AppContext& context) : context_(context) {
     mIcon_->setObjectName("MIcon");
     mIcon_->setGeometry(TwRect(135, 210, 480, 480));
     mIcon_->setAlignment(Qt::AlignCenter);
+    mIcon_->setAccessibleName("Message icon");
 
     canclBtn_ = new QPushButton("&No", this);
     canclBtn_->setObjectName("CanclBtn");
@@ -47,9 +50,12 @@ CMBox::CMBox(AppContext& context) : context_(context) {
 
     static constexpr const char* kSourceNames[4] = {"QuestionIcon", "InfoIcon", "ExclaimIcon",
                                                      "AppIconImg"};
+    static constexpr const char* kSpokenNames[4] = {"Question", "Information", "Exclamation",
+                                                     "Tempolan Pro"};
     for (int i = 0; i < 4; ++i) {
         iconSources_[i] = new QLabel(this);
         iconSources_[i]->setObjectName(kSourceNames[i]);
+        iconSources_[i]->setAccessibleName(kSpokenNames[i]);
         iconSources_[i]->setPixmap(MessageIconPixmap(static_cast<IconKind>(i)));
         iconSources_[i]->hide();
     }

@@ -110,6 +110,7 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     auto* inGroup = MakePanel(this, "SSPanel4", QRect(8, 28, 404, 58), QFrame::Sunken);
     MakeLabel(inGroup, "MidInLbl", "MIDI-IN DEVICE...", QRect(8, 4, 200, 14), small);
     midInDevCmb_ = DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
+    midInDevCmb_->setAccessibleDescription("The MIDI In device");
     connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidInDevCmb_Click);
     thruCheck_ = new QCheckBox("MIDI THRU", inGroup);
     thruCheck_->setObjectName("MIDIthruCheck");
@@ -117,6 +118,7 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     thruCheck_->setFont(small);
     auto* ledBase = new QLabel(inGroup);
     ledBase->setObjectName("MidiInLEDBase");
+    ledBase->setAccessibleName("MIDI In indicator");
     ledBase->setGeometry(292, 26, 20, 20);
     ledBase->setStyleSheet("background: #008000; border-radius: 10px;");
     midiInLed_ = new QLabel(inGroup);
@@ -129,6 +131,7 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     auto* outGroup = MakePanel(this, "SSPanel1", QRect(8, 92, 404, 52), QFrame::Sunken);
     MakeLabel(outGroup, "MidOutLbl", "MIDI-OUT DEVICE...", QRect(8, 4, 200, 14), small);
     midOutDevCmb_ = DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
+    midOutDevCmb_->setAccessibleDescription("The MIDI Out device");
     connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidOutDevCmb_Click);
 
     // Channel and patch.

@@ -86,6 +86,8 @@ PrintDialgFrm::PrintDialgFrm(AppContext& context) : context_(context) {
                       Qt::AlignLeft | Qt::AlignVCenter);
     dateTxt_ =
         Box(this, "DateTxt", "", TwRect(3480, 1830, 1560, 330), kDateLength, Qt::AlignCenter);
+    captionTxt_->setAccessibleName("Caption");
+    dateTxt_->setAccessibleName("Date");
 
     auto* print = MakeButton(this, "SSCommand1", "&Print", TwRect(960, 2460, 1560, 450));
     auto* cancel = MakeButton(this, "CancelBtn", "&Cancel", TwRect(2880, 2460, 1560, 450));

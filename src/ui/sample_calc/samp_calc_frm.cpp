@@ -115,6 +115,7 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     pitchTxt_ = MakeTextBox(noteGroup, "PitchTxt", "440.0", TwRect(90, 1095, 1860, 450), value,
                             Qt::AlignCenter);
     pitchTxt_->setFrame(true);
+    pitchTxt_->setAccessibleName("Pitch in hertz");
 
     // The transpose step and buttons.
     QFrame* ssPanel2 = Group(ssPanel1, "SSPanel2", TwRect(6240, 60, 2445, 825), QFrame::Raised);
@@ -123,6 +124,7 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     transpValTxt_ = MakeTextBox(ssPanel2, "TranspValTxt", "0", TwRect(60, 300, 720, 450), value,
                                 Qt::AlignCenter);
     transpValTxt_->setFrame(true);
+    transpValTxt_->setAccessibleName("Transpose step in semitones");
     auto* spin = new SpinButton("SpinButton1", 250, ssPanel2);
     spin->setGeometry(TwRect(795, 300, 255, 450));
     spin->setToolTip("set transpose jump");

@@ -36,9 +36,13 @@ SngLengthFrm::SngLengthFrm(AppContext& context) : context_(context) {
     const QFont value = Font("Arial", 12, true);
     const QFont caption = Font("Arial", 6.75, true);
     secsTxt_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value, Qt::AlignCenter);
-    MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption, Qt::AlignCenter);
+    MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption, Qt::AlignCenter)
+        ->setBuddy(secsTxt_);  // a screen reader names the box by its caption
     barsTxt_ = MakeTextBox(panel, "BarsTxt", "90.00", TwRect(120, 795, 1380, 390), value, Qt::AlignCenter);
-    MakeLabel(panel, "SLLabel1(1)", "BARS", TwRect(120, 1200, 1380, 210), caption, Qt::AlignCenter);
+    MakeLabel(panel, "SLLabel1(1)", "BARS", TwRect(120, 1200, 1380, 210), caption, Qt::AlignCenter)
+        ->setBuddy(barsTxt_);
+    secsTxt_->setAccessibleDescription("The song's length in seconds");
+    barsTxt_->setAccessibleDescription("The song's length in bars");
 
     secsTxt_->installEventFilter(this);
     barsTxt_->installEventFilter(this);

@@ -58,6 +58,7 @@ SplashFrm::SplashFrm(AppContext& context) : context_(context) {
     title->setObjectName("TitleImg");
     title->setGeometry(6, 2, w - 12, 40);
     title->setPixmap(TitlePicture(w - 12, 40));
+    title->setAccessibleName("Tempolan Pro");
     // The tag line twice: a light grey shadow under the dark blue text.
     const QString tag = "Tempo and Delay Time Calculator";
     Text(middle, "TagShadowLbl", tag, QRect(Tw(525), Tw(735), w - Tw(525), 22), bold12,
@@ -76,10 +77,12 @@ SplashFrm::SplashFrm(AppContext& context) : context_(context) {
     notesImg_->setObjectName("NotesImg");
     notesImg_->setGeometry(56, 8, 40, 32);
     notesImg_->setPixmap(NotesPicture(40, 32));
+    notesImg_->setAccessibleName("Notes");
     auto* icon = new QLabel(bottom);
     icon->setObjectName("IconImg");
     icon->setGeometry(w - 44, 8, 32, 32);
     icon->setPixmap(ProgramIconPixmap(32));
+    icon->setAccessibleName("Tempolan Pro icon");
 
     animTimer_ = new HiTime(300, this);
     animTimer_->setObjectName("AnimTimer");

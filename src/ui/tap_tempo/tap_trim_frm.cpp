@@ -38,6 +38,7 @@ TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context) {
     text->setMouseTracking(true);
     hScroll1_ = new QScrollBar(Qt::Horizontal, this);
     hScroll1_->setObjectName("HScroll1");
+    hScroll1_->setAccessibleName("Tap tempo calibration");
     hScroll1_->setGeometry(TwRect(90, 480, 2040, 255));
     hScroll1_->setRange(kTapTrimMin, kTapTrimMax);
     hScroll1_->setSingleStep(1);

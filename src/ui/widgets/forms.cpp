@@ -1,5 +1,7 @@
 #include "ui/widgets/forms.h"
 
+#include "ui/widgets/accessibility.h"
+
 #include <algorithm>
 
 namespace tempolan {
@@ -34,6 +36,12 @@ QStringList Forms::StartupWindows() {
     return names;
 }
 
+QStringList Forms::AllWindows() {
+    QStringList names;
+    for (const Registration& r : Registry()) names << QLatin1String(r.name);
+    return names;
+}
+
 QWidget* Forms::find(const QString& name) const {
     for (const auto& [n, window] : windows_)
         if (n == name && window) return window.data();
@@ -49,6 +57,7 @@ QWidget* Forms::get(const QString& name) {
     // Registered before loading, so a window touched again by its own loading is found.
     windows_.emplace_back(name, window);
     r->load(window);
+    DescribeControls(window);
     return window;
 }
 

@@ -43,6 +43,8 @@ public:
     static bool Register(Registration registration);
     // The names of the windows start-up touches, in its order.
     static QStringList StartupWindows();
+    // The names of every registered window.
+    static QStringList AllWindows();
 
     explicit Forms(AppContext& context) : context_(context) {}
     Forms(const Forms&) = delete;

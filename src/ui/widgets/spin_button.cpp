@@ -12,6 +12,7 @@ SpinButton::SpinButton(const QString& name, int repeatMs, QWidget* parent) : QWi
         b->setAutoRepeatDelay(repeatMs * 2);
         b->setAutoRepeatInterval(repeatMs);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(arrow == Qt::UpArrow ? "Up" : "Down");
         return b;
     };
     up_ = make("up", Qt::UpArrow);

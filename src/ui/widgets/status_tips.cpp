@@ -14,6 +14,9 @@ StatusTips::StatusTips(QWidget* window, std::span<const TipRow> rows, ProgramCon
                               : window->findChild<QWidget*>(row.control);
         if (!target) continue;
         tips_[target][row.event] = QString::fromUtf8(row.text);
+        // A screen reader describes the control by its first tip.
+        if (target->accessibleDescription().isEmpty())
+            target->setAccessibleDescription(QString::fromUtf8(row.text));
         target->installEventFilter(this);
         if (row.event == QEvent::MouseMove) watchMoves(target);
     }
