@@ -4,7 +4,8 @@
 // read six bytes at a time as writes (record number, tag, value). Every record reads as the
 // format says (tag 2 a signed 16-bit value, tag 3 a signed 32-bit value, anything else, a
 // record cut short or one beyond the end empty), and a write changes only the bytes it owns:
-// its tag and value bytes, and the zeros that complete a record written past the end.
+// its tag and value bytes, and the zeros that complete a record written past the end. Now
+// and then a write goes to one of the highest record numbers.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,12 +92,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAllRecords(file);
 
     for (std::size_t i = 2 + length; i + 6 <= size; i += 6) {
-        const int n = data[i] % 40 - 2;
+        // Mostly the first records, now and then one of the last the record numbers reach.
+        const int n = data[i] >= 0xF0 ? std::numeric_limits<int>::max() - (data[i] & 0x0F)
+                                      : data[i] % 40 - 2;
         const auto tag = static_cast<Tag>(data[i + 1] % 5);
         const auto value = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(data[i + 2]) | static_cast<std::uint32_t>(data[i + 3]) << 8 |
             static_cast<std::uint32_t>(data[i + 4]) << 16 |
             static_cast<std::uint32_t>(data[i + 5]) << 24);
+        TaggedValue back = {};
+        if (tag == Tag::Int16) back = TaggedValue::Int16(static_cast<std::int16_t>(value));
+        if (tag == Tag::Int32) back = TaggedValue::Int32(value);
+        if (n > 1000) {
+            // Far past the end: the file grows sparse to hundreds of gigabytes, so only the
+            // record is read back before the file is cut back to its length.
+            const auto oldLength = std::filesystem::file_size(SettingsPath());
+            WriteRecord(n, {tag, value});
+            RequireSame(ReadRecord(n), back, "a record written far past the end reads back");
+            std::filesystem::resize_file(SettingsPath(), oldLength);
+            continue;
+        }
         const Bytes before = FileBytes();
         WriteRecord(n, {tag, value});
         const Bytes after = FileBytes();
@@ -113,9 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 static_cast<std::uint8_t>(v >> 16 & 0xff),
                 static_cast<std::uint8_t>(v >> 24)};
             std::copy(bytes, bytes + len, expected.begin() + static_cast<std::ptrdiff_t>(start));
-            TaggedValue back = {};
-            if (tag == Tag::Int16) back = TaggedValue::Int16(static_cast<std::int16_t>(value));
-            if (tag == Tag::Int32) back = TaggedValue::Int32(value);
             RequireSame(ReadRecord(n), back, "a written record reads back");
         }
         Require(after == expected, "a write changes only the bytes it owns");
