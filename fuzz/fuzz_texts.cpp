@@ -66,7 +66,8 @@ void CheckHelpFile(const std::string& text) {
     HelpNavigation nav;
     for (std::string_view key : {std::string_view("GRID"), std::string_view(text)}) {
         const TopicContent content = library.Prepare_HelpView(std::string(key), nav);
-        Require(content.Parags >= 1 && content.Parags <= 3, "a topic shows one to three paragraphs");
+        Require(content.Parags >= 1 && content.Parags <= 3,
+                "a topic shows one to three paragraphs");
         (void)TopicText(content);
     }
     for (const std::string& line : PrintLines(text))
