@@ -35,13 +35,17 @@ void Require(bool condition, const char* what) {
     }
 }
 
-std::string Folder() {
-    static const std::string folder = [] {
+// A folder of its own for the settings file, removed when the fuzzer ends its run.
+std::string g_folder;
+
+const std::string& Folder() {
+    if (g_folder.empty()) {
         char name[] = "/tmp/tempolan-fuzz-XXXXXX";
         Require(mkdtemp(name) != nullptr, "a temporary folder");
-        return std::string(name) + "/";
-    }();
-    return folder;
+        g_folder = std::string(name) + "/";
+        std::atexit([] { std::filesystem::remove_all(g_folder); });
+    }
+    return g_folder;
 }
 
 Bytes FileBytes() {
