@@ -3,14 +3,15 @@
 // A memory is set up for each of the 4096 held sets; a pass names every one of them many
 // times over, and the median of several passes gives the time per call. The direct reading
 // walks the 220 rules from first to last, tests each of a rule's pitch classes against its
-// counter and keeps the last match: the rule list read as it is written, with no held set
-// and no table.
+// counter and keeps the last match (logic/midi/chord_rules_direct.h): the rule list read as
+// it is written, with no held set and no table.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "logic/midi/chord_recognition.h"
+#include "logic/midi/chord_rules_direct.h"
 
 using namespace tempolan;
 
@@ -18,37 +19,6 @@ namespace {
 
 constexpr int kSets = 4096;
 constexpr int kPasses = 9;
-
-struct DirectRule {
-    std::vector<int> pitchClasses;
-    ChordName name;
-};
-
-std::vector<DirectRule> DirectRules() {
-    std::vector<DirectRule> rules;
-    for (const ChordRule& rule : ChordRules()) {
-        DirectRule direct{{}, rule.Name};
-        for (int pc = 0; pc < 12; ++pc)
-            if ((rule.PitchClasses >> pc) & 1u) direct.pitchClasses.push_back(pc);
-        rules.push_back(direct);
-    }
-    return rules;
-}
-
-[[gnu::noinline]] ChordReading DirectReading(const std::vector<DirectRule>& rules,
-                                             const std::array<std::int16_t, 12>& counts) {
-    ChordReading reading;
-    for (const DirectRule& rule : rules) {
-        bool allHeld = true;
-        for (int pc : rule.pitchClasses)
-            if (counts[static_cast<std::size_t>(pc)] < 1) allHeld = false;
-        if (allHeld) reading.Name = rule.name;
-    }
-    for (int pc = 0; pc < 12; ++pc)
-        if (counts[static_cast<std::size_t>(pc)] >= 1)
-            reading.Held = static_cast<PitchClassSet>(reading.Held | (1u << pc));
-    return reading;
-}
 
 unsigned Fold(const ChordReading& r) {
     return static_cast<unsigned>(r.Name.Root.size() + r.Name.Quality.size()) +

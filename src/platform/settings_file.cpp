@@ -88,8 +88,8 @@ void WriteRecord(int n, TaggedValue value) {
     // bytes already in the file stay as they are.
     struct stat st {};
     // Should that fail, the record still reads back from what was written.
-    if (::fstat(g_fd, &st) == 0 && st.st_size < RecordOffset(n + 1) &&
-        ::ftruncate(g_fd, RecordOffset(n + 1)) != 0)
+    const off_t end = RecordOffset(n) + kRecordSize;  // n + 1 would overflow for the last n
+    if (::fstat(g_fd, &st) == 0 && st.st_size < end && ::ftruncate(g_fd, end) != 0)
         return;
 }
 

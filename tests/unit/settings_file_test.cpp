@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "platform/settings_file.h"
@@ -107,6 +108,17 @@ TEST_F(SettingsFileTest, shortFilesAndUnknownTagsReadAsEmpty) {
         OpenSettings();
         EXPECT_TRUE(ReadRecord(1).isEmpty()) << tag;
     }
+}
+
+TEST_F(SettingsFileTest, theHighestRecordNumber_isCompletedAndReadsBack) {
+    // The file grows sparse to the record's end, some 240 GB that take no room on the disk.
+    constexpr int last = std::numeric_limits<int>::max();
+    ASSERT_TRUE(OpenSettings());
+    WriteRecord(last, TaggedValue::Int32(-7));
+    EXPECT_EQ(ReadRecord(last).tag, Tag::Int32);
+    EXPECT_EQ(ReadRecord(last).value, -7);
+    CloseSettings();
+    EXPECT_EQ(fs::file_size(file()), std::uintmax_t{last} * kRecordSize);
 }
 
 TEST_F(SettingsFileTest, unwritableFolder_readsEmptyAndSkipsWrites) {
