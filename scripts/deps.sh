@@ -11,6 +11,7 @@ packages=(
   jackd2 libjack-jackd2-dev
   fonts-liberation fontconfig poppler-utils
   dpkg-dev lintian appstream desktop-file-utils
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

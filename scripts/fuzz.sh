@@ -1,32 +1,28 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets under fuzz/ with clang in build-fuzz and runs each for the given
-# seconds (default 15) on a copy of its seed corpus, printing the inputs tried per target
+# Builds the libFuzzer targets under fuzz/ in the sanitized tree (build-san/, clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for the given seconds
+# (default 15) on a copy of its seed corpus, printing the inputs tried per target
 # (libFuzzer's final count of executed runs; this clang's libFuzzer calls it _units).
-# Fails when a target crashes; the crashing input is left in build-fuzz/crashes/<target>/.
+# Fails when a target crashes; the crashing input is left in build-san/crashes/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/sanitizer_tree.sh
 seconds="${1:-15}"
-targets=(fuzz_numbers fuzz_chords fuzz_settings fuzz_texts)
-available=()
-for t in "${targets[@]}"; do [[ -f fuzz/$t.cpp ]] && available+=("$t"); done
+targets=(fuzz_numbers fuzz_chords fuzz_settings fuzz_texts fuzz_main_window)
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-  -DTEMPOLAN_FUZZ=ON -DTEMPOLAN_BUILD_TESTS=OFF -DTEMPOLAN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j1 --target "${available[@]}"
+[[ -f $SAN_TREE/build.ninja ]] || configure_sanitizer_tree
+cmake --build "$SAN_TREE" --target "${targets[@]}"
 
 failed=0
 total=0
-for t in "${available[@]}"; do
-  work=build-fuzz/corpus/$t
-  crashes=build-fuzz/crashes/$t
+for t in "${targets[@]}"; do
+  work=$SAN_TREE/corpus/$t
+  crashes=$SAN_TREE/crashes/$t
   rm -rf "$work" && mkdir -p "$work" "$crashes"
   cp -r fuzz/corpus/"$t"/. "$work"/
-  log=build-fuzz/$t.log
+  log=$SAN_TREE/$t.log
   status=0
-  (cd "$crashes" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ../../bin/"$t" -max_total_time="$seconds" -print_final_stats=1 "../../../$work") \
+  (cd "$crashes" && ../../bin/"$t" -max_total_time="$seconds" -print_final_stats=1 "../../../$work") \
     >"$log" 2>&1 || status=$?
   runs=$(sed -nE 's/^stat::number_of_executed_(runs|units): *//p' "$log" | tail -1)
   runs=${runs:-0}

@@ -9,6 +9,12 @@ start_jack() {
     return 0
   fi
   export JACK_NO_AUDIO_RESERVATION=1
+  # A server that was killed keeps its place in JACK's registry of servers until one of the
+  # same name starts; with no server running at all every place is stale, so the registry
+  # starts afresh.
+  if ! pgrep -x jackd >/dev/null 2>&1 && ! pgrep -x jackdbus >/dev/null 2>&1; then
+    rm -f /dev/shm/jack-shm-registry
+  fi
   export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-tempolan-test}"
   # Real-time scheduling only where asked for and allowed (the benchmarks). The tests' server
   # runs without it, in synchronous mode: a cycle waits for every client instead of skipping
@@ -22,9 +28,16 @@ start_jack() {
   fi
 }
 
+# A synchronous server can hang in its own shutdown while it still waits on a client that
+# died (seen with jackd2 1.9.21): it gets ten seconds, then is killed.
 stop_jack() {
   if [ -n "$JACK_PID" ]; then
     kill "$JACK_PID" 2>/dev/null || true
+    for _ in $(seq 100); do
+      kill -0 "$JACK_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$JACK_PID" 2>/dev/null || true
     wait "$JACK_PID" 2>/dev/null || true
     JACK_PID=""
   fi

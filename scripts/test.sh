@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (unit, window and end-to-end).
-# Window tests run on Qt's offscreen platform; the end-to-end MIDI and sound tests get a JACK server
-# with its dummy backend, started here and stopped when the run ends.
+# Installs what is missing, builds, and runs every test (unit, window and end-to-end), then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer with a short run of
+# each fuzz target (scripts/sanitize.sh). Window tests run on Qt's offscreen platform; the
+# end-to-end MIDI and sound tests get a JACK server with its dummy backend, started here and
+# stopped when the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,3 +12,4 @@ source scripts/jack.sh
 start_jack
 trap stop_jack EXIT
 ctest --test-dir build --output-on-failure "$@"
+scripts/sanitize.sh

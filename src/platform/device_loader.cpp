@@ -86,6 +86,7 @@ private:
 
 class LazySound : public SoundPlayer {
 public:
+    explicit LazySound(void (*alert)()) : alert_(alert ? alert : &Beep) {}
     void prepare(const std::vector<std::string>& paths) override {
         if (real()) real_->prepare(paths);
     }
@@ -93,18 +94,19 @@ public:
         if (real())
             real_->play(path, dueNs);
         else
-            Beep();
+            alert_();
     }
-    void beep() override { Beep(); }
+    void beep() override { alert_(); }
 
 private:
     SoundPlayer* real() {
         if (!tried_) {
             tried_ = true;
-            if (const DeviceApi* api = SoundDevices()) real_.reset(api->makeSound(&Beep));
+            if (const DeviceApi* api = SoundDevices()) real_.reset(api->makeSound(alert_));
         }
         return real_.get();
     }
+    void (*alert_)();
     bool tried_ = false;
     std::unique_ptr<SoundPlayer> real_;
 };
@@ -112,7 +114,9 @@ private:
 }  // namespace
 
 std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<LazyMidi>(); }
-std::unique_ptr<SoundPlayer> MakeAudioPlayer() { return std::make_unique<LazySound>(); }
+std::unique_ptr<SoundPlayer> MakeAudioPlayer(void (*alert)()) {
+    return std::make_unique<LazySound>(alert);
+}
 
 void SetJackInputHooks(void (*enter)(), void (*leave)()) {
     if (const DeviceApi* api = MidiDevices()) api->setJackInputHooks(enter, leave);

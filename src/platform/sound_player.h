@@ -27,8 +27,9 @@ public:
     virtual void beep() = 0;
 };
 
-// The real player; the device module behind it is loaded on the first sound.
-std::unique_ptr<SoundPlayer> MakeAudioPlayer();
+// The real player; the device module behind it is loaded on the first sound. alert: what
+// stands in for a sound that cannot be played (the platform's alert when null).
+std::unique_ptr<SoundPlayer> MakeAudioPlayer(void (*alert)() = nullptr);
 
 // How long after its due time a click sounds: room for the interface thread to run late and
 // for the stream's buffer.

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <optional>
 
@@ -46,8 +48,8 @@ std::optional<double> ClickError(JackRecorder& recorder, SoundPlayer& player,
 
 // Opens the player's stream with a click at once, and waits until that click has been heard
 // and has died away.
-std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder) {
-    auto player = MakeAudioPlayer();
+std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder, void (*alert)() = nullptr) {
+    auto player = MakeAudioPlayer(alert);
     player->play(ClickFile().toStdString(), 0);
     if (!recorder.connectFrom("Tempolan Pro", true)) return nullptr;
     std::vector<JackRecorder::AudioChunk> chunks;
@@ -59,6 +61,32 @@ std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder) {
         QThread::msleep(10);
     }
     return nullptr;
+}
+
+int g_alerts = 0;
+void CountAlert() { ++g_alerts; }
+
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A 16-bit mono WAV file of the given size whose header claims all of it as sound; sparse, so
+// it costs no disk.
+bool WriteWavClaiming(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    auto le32 = [](quint32 v) {
+        const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+                               static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+        return QByteArray(bytes, 4);
+    };
+    const quint32 data = static_cast<quint32>(size - 44);
+    QByteArray header = "RIFF" + le32(data + 36) + "WAVEfmt " + le32(16);
+    header += QByteArray("\x01\x00\x01\x00", 4) + le32(48000) + le32(96000) + QByteArray("\x02\x00\x10\x00", 4);
+    header += "data" + le32(data);
+    return file.write(header) == 44 && file.resize(size);
 }
 
 }  // namespace
@@ -96,12 +124,62 @@ private slots:
         QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
     }
 
+    // A click sound replaced by garbage, or by a 1 GB file: the alert sounds in its place, the
+    // file is not read into memory, nothing of it is heard, and the good click still plays on
+    // its moment.
+    void brokenClickFile_givesTheAlertAndTheOtherClickStillPlays_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("1 GB") << "huge";
+        QTest::newRow("empty") << "empty";
+    }
+    void brokenClickFile_givesTheAlertAndTheOtherClickStillPlays() {
+        QFETCH(QString, kind);
+        JackRecorder recorder;
+        QVERIFY(recorder.open("audio-recorder", true));
+        QTemporaryDir folder;
+        const QString bad = folder.filePath("a.wav");
+        if (kind == "garbage") {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray noise(64 * 1024, 0);
+            quint32 x = 12345;
+            for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+            file.write(noise);
+        } else if (kind == "huge") {
+            QVERIFY(WriteWavClaiming(bad, qint64{1} << 30));
+        } else {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        g_alerts = 0;
+        auto player = StartPlayer(recorder, &CountAlert);
+        QVERIFY2(player, "the player's first click was not heard on the server");
+        const long residentBefore = PeakResidentKb();
+        for (int i = 1; i <= 2; ++i) {
+            recorder.takeAudio();
+            player->play(bad.toStdString(), 0);
+            QCOMPARE(g_alerts, i);
+            QThread::msleep(300);
+            QVERIFY2(JackRecorder::onsets(recorder.takeAudio(), 0).empty(), "the broken file was heard");
+        }
+        QVERIFY2(PeakResidentKb() - residentBefore < 50 * 1024,
+                 qPrintable(QString("%1 kB more").arg(PeakResidentKb() - residentBefore)));
+        std::optional<double> error = ClickError(recorder, *player);
+        QVERIFY2(error, "the good click was not heard after the broken one");
+        QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
+        QCOMPARE(g_alerts, 2);
+    }
+
     void aServerAt44100Hz_playsTheClickOnTimeToo() {
         const QString name = QString("tempolan-44k-%1").arg(QCoreApplication::applicationPid());
         QProcess server;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("JACK_NO_AUDIO_RESERVATION", "1");
         server.setProcessEnvironment(env);
+        // Its output is not read: left in a pipe, it would stall the server once the pipe is full.
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.setStandardErrorFile(QProcess::nullDevice());
         server.start("jackd", {"-n", name, "-r", "-S", "-d", "dummy", "-r", "44100", "-p", "256"});
         QVERIFY2(server.waitForStarted(), "jackd could not be started");
         QVERIFY(QProcess::execute("jack_wait", {"-s", name, "-w", "-t", "20"}) == 0);

@@ -2,10 +2,14 @@
 // all, and a JACK server that stops while the program runs. Nothing may fail or stop the
 // program; the metronome falls back to the beep when no MIDI click can be heard.
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
 
 #include "jack_recorder.h"
+#include "model/metronome.h"
+#include "model/timing_model.h"
 #include "platform/midi_backend.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
@@ -17,6 +21,35 @@ using namespace tempolan::test;
 namespace {
 template <class T = QWidget>
 T* In(const char* name) { return Setup()->findChild<T*>(name); }
+
+// Starts a JACK server of its own (dummy backend) for one test and makes it the default one.
+// It has a fixed name: a server that is killed keeps its place in JACK's registry of servers
+// (which has room for eight) until the next one of the same name starts.
+struct OwnServer {
+    QProcess process;
+    QByteArray before = qgetenv("JACK_DEFAULT_SERVER");
+    bool start(const QString& tag) {
+        const QString name = QString("tempolan-%1").arg(tag);
+        // Its output is not read: left in a pipe, it would stall the server once the pipe is full.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
+        process.setProcessEnvironment(env);
+        // Synchronous, as the tests' main server: a cycle waits for every client instead of
+        // dropping one that ran late on a busy machine.
+        process.start("jackd", {"-n", name, "-r", "-S", "-t", "10000", "-d", "dummy", "-r", "48000", "-p", "256"});
+        if (!process.waitForStarted()) return false;
+        if (QProcess::execute("jack_wait", {"-s", name, "-w", "-t", "20"}) != 0) return false;
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        return true;
+    }
+    ~OwnServer() {
+        qputenv("JACK_DEFAULT_SERVER", before);
+        process.kill();
+        process.waitForFinished(20000);
+    }
+};
 
 // Runs the program on the real MIDI system for one test.
 struct RealMidiRun {
@@ -64,26 +97,98 @@ private slots:
     }
 
     void serverStoppingWhileRunning_leavesTheProgramRunning() {
-        const QString name = QString("tempolan-stop-%1").arg(QCoreApplication::applicationPid());
-        QProcess server;
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        server.setProcessEnvironment(env);
-        server.start("jackd", {"-n", name, "-r", "-d", "dummy", "-r", "48000", "-p", "256"});
-        QVERIFY2(server.waitForStarted(), "jackd could not be started");
-        QVERIFY(QProcess::execute("jack_wait", {"-s", name, "-w", "-t", "20"}) == 0);
-        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-        {
-            RealMidiRun run;
-            Setup();
-            QVERIFY(Setup()->output()->isOpen());
-            server.terminate();
-            QVERIFY(server.waitForFinished(20000));
-            run.exercise();
-            QVERIFY(!App().state.Ended);
-            QVERIFY(Main()->isVisible());
+        OwnServer server;
+        QVERIFY2(server.start("stopping"), "jackd could not be started");
+        RealMidiRun run;
+        Setup();
+        QVERIFY(Setup()->output()->isOpen());
+        server.process.terminate();
+        QVERIFY(server.process.waitForFinished(20000));
+        run.exercise();
+        QVERIFY(!App().state.Ended);
+        QVERIFY(Main()->isVisible());
+    }
+
+    // The server killed outright (no goodbye to its clients) while the metronome clicks into
+    // it and while 10 000 notes flow from a keyboard through THRU: the program goes on, the
+    // metronome keeps counting, the tempo and time signature stay as they were, and the MIDI
+    // setup can be reset afterwards.
+    void serverKilledWhileClickingAndPassingNotes_leavesTheProgramRunning() {
+        OwnServer server;
+        QVERIFY2(server.start("killed"), "jackd could not be started");
+        JackRecorder keyboard;
+        QVERIFY(keyboard.open("keyboard"));
+        RealMidiRun run;
+        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(keyboard.connectFrom(kOwnOutputName));
+        auto* inputs = In<QComboBox>("MidInDevCmb");
+        const int entry = inputs->findText(QString::fromStdString(keyboard.midiOutName()), Qt::MatchContains);
+        QVERIFY(entry >= 0);
+        inputs->setCurrentIndex(entry);
+        emit inputs->activated(entry);
+        // A new connection carries events from the server's next cycle on: wait for a round
+        // trip through the program.
+        bool through = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!through && waited.elapsed() < 10'000) {
+            keyboard.send({176, 120, 0});
+            for (int i = 0; i < 20 && !through; ++i) {
+                QTest::qWait(10);
+                for (const auto& e : keyboard.take()) through |= e.bytes[0] == 176;
+            }
         }
+        QVERIFY2(through, "no round trip through the program within 10 s");
+        const QString tempo = Main()->findChild<QLineEdit*>("TempoTxt")->text();
+        const TimingState timing = App().timing.state;
+
+        Main()->findChild<QAction*>("MidClikMnu")->trigger();
+        Main()->MetroOnOff();
+        std::size_t passed = 0;  // notes back through THRU before the kill
+        int sent = 0;
+        bool killed = false;
+        int ticks = 1;
+        QElapsedTimer limit;
+        limit.start();
+        while (sent < 10'000 && limit.elapsed() < 60'000) {
+            for (int i = 0; i < 100; ++i, ++sent)
+                keyboard.send({static_cast<unsigned char>(sent % 2 ? 128 : 144),
+                               static_cast<unsigned char>(36 + sent / 2 % 48), 100});
+            // The clicks go out in order with the notes, each on its due moment: the metronome
+            // ticks as its timer would, every 500 ms at 120 bpm.
+            if (limit.elapsed() >= ticks * 500) {
+                App().metronome.regT()->tick();
+                ++ticks;
+            }
+            // Waiting lets the JACK clients' threads run (a loop that only polls for events can
+            // keep them from their cycles on a machine of two cores).
+            QTest::qWait(2);
+            if (!killed) {
+                for (const auto& e : keyboard.take())
+                    if (e.bytes[0] == 128 || e.bytes[0] == 144) ++passed;
+            }
+            if (!killed && sent >= 5'000 && passed > 0) {
+                killed = true;
+                server.process.kill();
+                server.process.waitForFinished(20000);
+                QCOMPARE(server.process.state(), QProcess::NotRunning);
+            }
+        }
+        QCOMPARE(sent, 10'000);
+        QVERIFY2(passed > 0, "no note came back through THRU before the server was killed");
+        for (int i = 0; i < 4; ++i) {
+            App().metronome.regT()->tick();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!App().state.Ended);
+        QVERIFY(Main()->isVisible());
+        QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
+        QCOMPARE(App().timing.state.BeatsPerBar, timing.BeatsPerBar);
+        QCOMPARE(App().timing.state.DelayMs, timing.DelayMs);
+        Main()->MetroOnOff();
+        Main()->findChild<QAction*>("MidClikMnu")->trigger();
+        run.exercise();
+        QVERIFY(!App().state.Ended);
     }
 };
 

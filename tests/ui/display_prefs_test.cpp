@@ -10,6 +10,12 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <optional>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "ui/widgets/ui_units.h"
 #include "ui_support.h"
 
@@ -52,6 +58,25 @@ void Save() {
 void Flush() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Root writes into read-only files all the same. While one of these lives, this thread (the
+// interface thread, which saves the settings) has given up that right and gets it back after.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        syscall(SYS_capset, &header_, reduced);
+    }
+    ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
 
 enum class Colour { Back, Text, Label };
 
@@ -314,34 +339,41 @@ class DisplayPrefsTest : public ShownProgramTest {
         QCOMPARE(App().state.Prefs.TipsOn, 0);
     }
 
-    // Saving into a file that cannot be written, or that went missing: the choices stay in
-    // use, the user is told when nothing could be saved, and nothing breaks.
+    // Saving into a file that was made read-only, deleted, replaced by a folder, or whose
+    // folder went away while the program ran: the choices stay in use, the user is told when
+    // nothing could be saved, and nothing breaks.
     void save_withoutAWritableFile_keepsTheChoices_data() {
         QTest::addColumn<QString>("trouble");
-        QTest::newRow("read-only file") << "read-only";
-        QTest::newRow("file missing") << "missing";
-        QTest::newRow("folder gone") << "folder";
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("read-only file") << "read-only" << false;
+        QTest::newRow("file deleted") << "missing" << true;
+        QTest::newRow("file replaced by a folder") << "replaced" << false;
+        QTest::newRow("folder gone") << "folder" << false;
     }
     void save_withoutAWritableFile_keepsTheChoices() {
         QFETCH(QString, trouble);
+        QFETCH(bool, saved);
         const QString path = run_->settingsPath();
-        if (trouble == "read-only")
+        const QByteArray before = run_->settings();
+        std::optional<WithoutPermissionOverride> asAUser;
+        if (trouble == "read-only") {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+            asAUser.emplace();
+        }
         if (trouble == "missing") QFile::remove(path);
+        if (trouble == "replaced") QVERIFY(QFile::remove(path) && QDir().mkdir(path));
         if (trouble == "folder") QDir(QFileInfo(path).path()).removeRecursively();
-        // Root writes a read-only file all the same; the message follows what really happens.
-        const bool writable = QFile(path).open(QIODevice::ReadWrite);
-        if (trouble == "missing") QFile::remove(path);
         OpenPrefs();
         Choose("SSPanel12");
         Save();
         Flush();
+        asAUser.reset();
         QVERIFY(!Prefs());
         QCOMPARE(App().state.Prefs.DisplayBackColour, 0xFFC0FF);
         QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back),
                  QColor(255, 192, 255));
         QVERIFY(!SettingsOpen());
-        if (writable) {
+        if (saved) {
             QVERIFY(!Window("CMBox"));
             QCOMPARE(Record(run_->settings(), 3), Rec(3, 0xFFC0FF));
         } else {
@@ -350,6 +382,7 @@ class DisplayPrefsTest : public ShownProgramTest {
                              "Tempolan Pro is closed."));
             QCOMPARE(Window("CMBox")->windowTitle(), QString("Tempolan Pro"));
         }
+        if (trouble == "read-only") QCOMPARE(run_->settings(), before);
         // The window opens again and the next choice still works.
         OpenPrefs();
         Choose("SSPanel3");

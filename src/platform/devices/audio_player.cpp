@@ -17,12 +17,23 @@ namespace {
 
 constexpr unsigned kPreferredRate = 48000;
 constexpr int kChannels = 2;
+// A click is a fraction of a second; a file longer than this is not a click sound and is
+// treated as unplayable rather than decoded into memory.
+constexpr sf_count_t kLongestSoundSeconds = 10;
+constexpr int kMostChannels = 8;
+constexpr int kHighestRate = 384000;
 
-// Decodes a sound file to mono at the stream's rate; empty when it cannot be read.
+// Decodes a sound file to mono at the stream's rate; empty when it cannot be read or is far
+// too long or too wide to be a click.
 std::vector<float> Decode(const std::string& path, unsigned rate) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return {};
+    if (info.samplerate <= 0 || info.samplerate > kHighestRate || info.channels <= 0 || info.channels > kMostChannels ||
+        info.frames <= 0 || info.frames > kLongestSoundSeconds * info.samplerate) {
+        sf_close(file);
+        return {};
+    }
     std::vector<float> interleaved(static_cast<std::size_t>(info.frames * info.channels));
     sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
     sf_close(file);
