@@ -4,10 +4,13 @@
 // After every step:
 // - the tempo box reads as a number from 1 to 9999 with two decimals, or is a text the tempo
 //   rules leave standing (not numeric, with a leading value from 1 to 9999);
-// - while the tempo drives, DelayMs is DelayFromTempo of the current state;
+// - while the tempo drives (the delay box was not clicked last) and its text is a number,
+//   DelayMs is DelayFromTempo of the current state (a text left standing changes nothing,
+//   so a time signature or quantize change meanwhile waits for the next tempo entry);
 // - BeatsPerBar is 1 to 17 and BeatValue is 1, 2, 3, 4, 8 or 16.
 // Each input starts from the window's defaults: F12, F4, "Beat", "Normal", the tempo driving.
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -69,7 +72,8 @@ void Check() {
         Require(lead >= 1 && lead <= 9999, "a tempo text left standing leads with 1 to 9999");
     }
     const TimingState& s = App().timing.state;
-    if (!s.DelayEditing) Require(s.DelayMs == DelayFromTempo(s), "the delay follows the tempo");
+    if (!s.DelayEditing && IsNumeric(tempo))
+        Require(s.DelayMs == DelayFromTempo(s), "the delay follows the tempo");
     Require(s.BeatsPerBar >= 1 && s.BeatsPerBar <= 17, "BeatsPerBar lies from 1 to 17");
     Require(s.BeatValue == 1 || s.BeatValue == 2 || s.BeatValue == 3 || s.BeatValue == 4 ||
                 s.BeatValue == 8 || s.BeatValue == 16,
@@ -140,6 +144,7 @@ void Step(Input& in) {
         break;
     }
     case 6:
+        Main()->activateWindow();  // a message box may have taken the focus away
         QTest::keyClick(Main(), kShortcuts[in.byte() % 3]);
         break;
     case 7:  // a click in the tempo or the delay box chooses which one drives
@@ -154,12 +159,15 @@ void Step(Input& in) {
 }
 
 void BackToDefaults() {
-    QTest::keyClick(Main(), Qt::Key_F12);
-    QTest::keyClick(Main(), Qt::Key_F4);
+    Main()->findChild<QAction*>("ResetTempoMnu")->trigger();
+    Main()->findChild<QAction*>("Reset44Mnu")->trigger();
     List("QuantFracCombo")->setCurrentIndex(3);
     List("ComboQType")->setCurrentIndex(0);
+    auto* qtz = Control<QCheckBox>("MainFrm", "MetCheck");
+    if (qtz->isChecked()) QTest::mouseClick(qtz, Qt::LeftButton);
     QTest::mouseClick(Box("TempoTxt"), Qt::LeftButton);
     CloseMessages();
+    Main()->activateWindow();
 }
 
 }  // namespace

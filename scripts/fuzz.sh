@@ -22,7 +22,11 @@ for t in "${targets[@]}"; do
   cp -r fuzz/corpus/"$t"/. "$work"/
   log=$SAN_TREE/$t.log
   status=0
-  (cd "$crashes" && ../../bin/"$t" -max_total_time="$seconds" -print_final_stats=1 "../../../$work") \
+  # The window target leaves leak checks to the sanitized window tests: Qt fills its caches
+  # as it goes, and a leak check after each such input would take most of the run.
+  options=(-max_total_time="$seconds" -print_final_stats=1)
+  [[ $t == fuzz_main_window ]] && options+=(-detect_leaks=0)
+  (cd "$crashes" && ../../bin/"$t" "${options[@]}" "../../../$work") \
     >"$log" 2>&1 || status=$?
   runs=$(sed -nE 's/^stat::number_of_executed_(runs|units): *//p' "$log" | tail -1)
   runs=${runs:-0}

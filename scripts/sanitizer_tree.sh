@@ -9,7 +9,7 @@ configure_sanitizer_tree() {
   local flags="-O1 -gline-tables-only -fno-omit-frame-pointer"
   flags+=" -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
   cmake -S . -B "$SAN_TREE" -G Ninja -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \

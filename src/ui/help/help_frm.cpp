@@ -201,7 +201,7 @@ void HelpFrm::buildMenus() {
         a->setCheckable(true);
         a->setChecked(choice == HelpFont::Normal);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, choice] { chooseFont(choice); });
+        connect(a, &QAction::triggered, this, [this, font = choice] { chooseFont(font); });
     }
 }
 
