@@ -208,6 +208,23 @@ private slots:
         QCOMPARE(Text("DelTimeTxt"), QString("500"));
     }
 
+    // A tempo text that is not a number but leads with one from 1 to 9999 stands and changes
+    // nothing, also when a time signature change runs the tempo processing again: the delay
+    // of 4/4 stays until the tempo is entered again (found by the window fuzzer).
+    void standingTempoText_keepsTheDelayUntilTheNextEntry() {
+        ClickIn("TempoTxt");
+        Choose("QuantFracCombo", " Bar");
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+        Paste("TempoTxt", "120.00.0");
+        QCOMPARE(Text("TempoTxt"), QString("120.00.0"));
+        Paste("TSTtxt", "3");
+        QCOMPARE(Text("DelTimeTxt"), QString("2000"));
+        QCOMPARE(App().timing.state.DelayMs, 2000.0);
+        Paste("TempoTxt", "120");
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+        QCOMPARE(Text("DelTimeTxt"), QString("1500"));
+    }
+
     void nudgeBar() {
         Press("DelayUp");
         QCOMPARE(Text("DelTimeTxt"), QString("508.474576271186"));
