@@ -3,7 +3,6 @@
 // latency, on the test server and on a server that runs at another rate than the player's
 // preferred 48 kHz.
 #include <QCoreApplication>
-#include <QProcess>
 #include <QThread>
 #include <QtTest>
 
@@ -14,6 +13,7 @@
 
 #include "platform/hitime.h"
 #include "jack_recorder.h"
+#include "jack_server.h"
 #include "platform/sound_player.h"
 
 using namespace tempolan;
@@ -172,32 +172,16 @@ private slots:
     }
 
     void aServerAt44100Hz_playsTheClickOnTimeToo() {
-        const QString name = QString("tempolan-44k-%1").arg(QCoreApplication::applicationPid());
-        QProcess server;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        server.setProcessEnvironment(env);
-        // Its output is not read: left in a pipe, it would stall the server once the pipe is full.
-        server.setStandardOutputFile(QProcess::nullDevice());
-        server.setStandardErrorFile(QProcess::nullDevice());
-        server.start("jackd", {"-n", name, "-r", "-S", "-d", "dummy", "-r", "44100", "-p", "256"});
-        QVERIFY2(server.waitForStarted(), "jackd could not be started");
-        QVERIFY(QProcess::execute("jack_wait", {"-s", name, "-w", "-t", "20"}) == 0);
-        const QByteArray before = qgetenv("JACK_DEFAULT_SERVER");
-        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-        {
-            JackRecorder recorder;
-            QVERIFY(recorder.open("audio-recorder", true));
-            QCOMPARE(recorder.sampleRate(), 44100u);
-            auto player = StartPlayer(recorder);
-            QVERIFY2(player, "the player's first click was not heard on the 44.1 kHz server");
-            std::optional<double> error = ClickError(recorder, *player);
-            QVERIFY2(error, "the click was not heard at 44.1 kHz");
-            QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
-        }
-        qputenv("JACK_DEFAULT_SERVER", before);
-        server.terminate();
-        server.waitForFinished(20000);
+        TestJackServer server;
+        QVERIFY2(server.start("44k", 44100), "jackd could not be started");
+        JackRecorder recorder;
+        QVERIFY(recorder.open("audio-recorder", true));
+        QCOMPARE(recorder.sampleRate(), 44100u);
+        auto player = StartPlayer(recorder);
+        QVERIFY2(player, "the player's first click was not heard on the 44.1 kHz server");
+        std::optional<double> error = ClickError(recorder, *player);
+        QVERIFY2(error, "the click was not heard at 44.1 kHz");
+        QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
     }
 };
 

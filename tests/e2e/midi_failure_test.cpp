@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "jack_recorder.h"
+#include "jack_server.h"
 #include "model/metronome.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
@@ -21,35 +22,6 @@ using namespace tempolan::test;
 namespace {
 template <class T = QWidget>
 T* In(const char* name) { return Setup()->findChild<T*>(name); }
-
-// Starts a JACK server of its own (dummy backend) for one test and makes it the default one.
-// It has a fixed name: a server that is killed keeps its place in JACK's registry of servers
-// (which has room for eight) until the next one of the same name starts.
-struct OwnServer {
-    QProcess process;
-    QByteArray before = qgetenv("JACK_DEFAULT_SERVER");
-    bool start(const QString& tag) {
-        const QString name = QString("tempolan-%1").arg(tag);
-        // Its output is not read: left in a pipe, it would stall the server once the pipe is full.
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("JACK_NO_AUDIO_RESERVATION", "1");
-        process.setProcessEnvironment(env);
-        // Synchronous, as the tests' main server: a cycle waits for every client instead of
-        // dropping one that ran late on a busy machine.
-        process.start("jackd", {"-n", name, "-r", "-S", "-t", "10000", "-d", "dummy", "-r", "48000", "-p", "256"});
-        if (!process.waitForStarted()) return false;
-        if (QProcess::execute("jack_wait", {"-s", name, "-w", "-t", "20"}) != 0) return false;
-        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-        return true;
-    }
-    ~OwnServer() {
-        qputenv("JACK_DEFAULT_SERVER", before);
-        process.kill();
-        process.waitForFinished(20000);
-    }
-};
 
 // Runs the program on the real MIDI system for one test.
 struct RealMidiRun {
@@ -97,7 +69,7 @@ private slots:
     }
 
     void serverStoppingWhileRunning_leavesTheProgramRunning() {
-        OwnServer server;
+        TestJackServer server;
         QVERIFY2(server.start("stopping"), "jackd could not be started");
         RealMidiRun run;
         Setup();
@@ -114,7 +86,7 @@ private slots:
     // metronome keeps counting, the tempo and time signature stay as they were, and the MIDI
     // setup can be reset afterwards.
     void serverKilledWhileClickingAndPassingNotes_leavesTheProgramRunning() {
-        OwnServer server;
+        TestJackServer server;
         QVERIFY2(server.start("killed"), "jackd could not be started");
         JackRecorder keyboard;
         QVERIFY(keyboard.open("keyboard"));
