@@ -9,42 +9,38 @@
 namespace tempolan::test {
 
 JackRecorder::~JackRecorder() {
-    if (client_) {
-        jack_deactivate(client_);
-        jack_client_close(client_);
-    }
+    client_.close();
     for (jack_ringbuffer_t* rb : {received_, toSend_, sent_, audio_})
         if (rb) jack_ringbuffer_free(rb);
 }
 
 bool JackRecorder::open(const char* name, bool withAudio) {
-    jack_status_t status;
-    client_ = jack_client_open(name, JackNoStartServer, &status);
-    if (!client_) return false;
-    midiIn_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    midiOut_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (!client_.open(name)) return false;
+    jack_client_t* client = client_.raw();
+    midiIn_ = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    midiOut_ = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     received_ = jack_ringbuffer_create(1 << 22);
     toSend_ = jack_ringbuffer_create(1 << 20);
     sent_ = jack_ringbuffer_create(1 << 20);
     if (withAudio) {
-        audioIn_ = jack_port_register(client_, "audio", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        audioIn_ = jack_port_register(client, "audio", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         audio_ = jack_ringbuffer_create(sizeof(float) * 48000 * 200);
     }
-    jack_set_process_callback(client_, &JackRecorder::process, this);
-    jack_set_xrun_callback(client_, &JackRecorder::xrun, this);
-    return jack_activate(client_) == 0;
+    jack_set_process_callback(client, &JackRecorder::process, this);
+    jack_set_xrun_callback(client, &JackRecorder::xrun, this);
+    return jack_activate(client) == 0;
 }
 
 int JackRecorder::process(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<JackRecorder*>(arg);
-    jack_nframes_t start = jack_last_frame_time(self->client_);
+    jack_nframes_t start = jack_last_frame_time(self->client_.raw());
     void* in = jack_port_get_buffer(self->midiIn_, frames);
     jack_nframes_t count = jack_midi_get_event_count(in);
     for (jack_nframes_t i = 0; i < count; ++i) {
         jack_midi_event_t ev;
         if (jack_midi_event_get(&ev, in, i) != 0) continue;
         std::uint32_t header[2] = {start + ev.time, static_cast<std::uint32_t>(ev.size)};
-        std::uint64_t us = jack_frames_to_time(self->client_, start + ev.time);
+        std::uint64_t us = jack_frames_to_time(self->client_.raw(), start + ev.time);
         if (jack_ringbuffer_write_space(self->received_) < sizeof header + sizeof us + ev.size) break;
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header), sizeof header);
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(&us), sizeof us);
@@ -52,7 +48,7 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
     jack_midi_clear_buffer(out);
-    const std::uint64_t sentUs = jack_frames_to_time(self->client_, start);
+    const std::uint64_t sentUs = jack_frames_to_time(self->client_.raw(), start);
     while (jack_ringbuffer_read_space(self->toSend_) >= 1) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
@@ -75,10 +71,10 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         jack_nframes_t cycleFrame;
         jack_time_t cycleUs, nextUs;
         float periodUs;
-        if (jack_get_cycle_times(self->client_, &cycleFrame, &cycleUs, &nextUs, &periodUs) != 0) {
+        if (jack_get_cycle_times(self->client_.raw(), &cycleFrame, &cycleUs, &nextUs, &periodUs) != 0) {
             cycleFrame = start;
-            cycleUs = jack_frames_to_time(self->client_, start);
-            periodUs = 1e6f * static_cast<float>(frames) / static_cast<float>(jack_get_sample_rate(self->client_));
+            cycleUs = jack_frames_to_time(self->client_.raw(), start);
+            periodUs = 1e6f * static_cast<float>(frames) / static_cast<float>(jack_get_sample_rate(self->client_.raw()));
         }
         std::uint32_t header[3] = {cycleFrame, frames, self->xruns_.load()};
         std::uint64_t us = cycleUs;
@@ -99,14 +95,14 @@ int JackRecorder::xrun(void* arg) {
 }
 
 bool JackRecorder::connectFrom(const char* pattern, bool audio) {
-    const char** ports = jack_get_ports(client_, nullptr,
+    const char** ports = jack_get_ports(client_.raw(), nullptr,
                                         audio ? JACK_DEFAULT_AUDIO_TYPE : JACK_DEFAULT_MIDI_TYPE,
                                         JackPortIsOutput);
     if (!ports) return false;
     bool done = false;
     for (const char** p = ports; *p && !done; ++p)
         if (std::strstr(*p, pattern))
-            done = jack_connect(client_, *p, jack_port_name(audio ? audioIn_ : midiIn_)) == 0;
+            done = jack_connect(client_.raw(), *p, jack_port_name(audio ? audioIn_ : midiIn_)) == 0;
     jack_free(ports);
     return done;
 }
@@ -183,9 +179,9 @@ std::vector<JackRecorder::Onset> JackRecorder::onsets(const std::vector<AudioChu
     return found;
 }
 
-std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_); }
-std::uint32_t JackRecorder::bufferSize() const { return jack_get_buffer_size(client_); }
-std::uint32_t JackRecorder::frameTime() const { return jack_frame_time(client_); }
+std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_.raw()); }
+std::uint32_t JackRecorder::bufferSize() const { return jack_get_buffer_size(client_.raw()); }
+std::uint32_t JackRecorder::frameTime() const { return jack_frame_time(client_.raw()); }
 std::uint64_t JackRecorder::timeUs() const { return jack_get_time(); }
 
 }  // namespace tempolan::test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/jack_client.h"
+
 namespace tempolan::test {
 
 class JackRecorder {
@@ -28,7 +30,9 @@ public:
 
     // Opens the client on the running server; false when no server answers.
     bool open(const char* name, bool withAudio = false);
-    bool isOpen() const { return client_ != nullptr; }
+    bool isOpen() const { return client_.raw() != nullptr; }
+    // Whether the server went away under the open client.
+    bool lost() const { return isOpen() && !client_.get(); }
 
     // Connects the first output port whose name contains the pattern to our MIDI (or audio)
     // input.
@@ -78,7 +82,7 @@ private:
     static int xrun(void* self);
     static std::vector<Event> drain(jack_ringbuffer_t* rb);
 
-    jack_client_t* client_ = nullptr;
+    JackClientHandle client_;
     jack_port_t* midiIn_ = nullptr;
     jack_port_t* midiOut_ = nullptr;
     jack_port_t* audioIn_ = nullptr;

@@ -3,6 +3,7 @@
 // program; the metronome falls back to the beep when no MIDI click can be heard.
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
@@ -144,10 +145,24 @@ private slots:
                 server.process.kill();
                 server.process.waitForFinished(20000);
                 QCOMPARE(server.process.state(), QProcess::NotRunning);
+                // Every client of the process hears of it: the keyboard, and the program's
+                // input, whose loss brings up Chord Cue's warning.
+                QTRY_VERIFY(keyboard.lost());
+                QTRY_VERIFY(Window("CQ1Frm")->findChild<QLabel*>("noMIDIlbl")->isVisibleTo(Window("CQ1Frm")));
             }
         }
         QCOMPARE(sent, 10'000);
         QVERIFY2(passed > 0, "no note came back through THRU before the server was killed");
+        // The first new client (here the input reopening on the keyboard's entry) makes the
+        // JACK library free the clients of the lost server, the output's among them: the clicks
+        // that follow and the change of output must not reach it.
+        inputs->setCurrentIndex(entry);
+        emit inputs->activated(entry);
+        App().metronome.regT()->tick();
+        auto* outputs = In<QComboBox>("MidOutDevCmb");
+        outputs->setCurrentIndex(0);
+        emit outputs->activated(0);
+        App().metronome.regT()->tick();
         for (int i = 0; i < 4; ++i) {
             App().metronome.regT()->tick();
             QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "logic/timing/steady_clock.h"
 #include "logic/audio/click_mixer.h"
 #include "logic/audio/stream_clock.h"
+#include "platform/devices/jack_client.h"
 
 namespace tempolan {
 namespace {
@@ -68,7 +69,6 @@ public:
             } catch (...) {
             }
         }
-        if (jackClock_) jack_client_close(jackClock_);
     }
 
     void prepare(const std::vector<std::string>& paths) override {
@@ -129,7 +129,7 @@ private:
             // each callback got to run. Any client of the server reads that clock; this one
             // has no ports and no callback of its own.
             if (audio_->getCurrentApi() == RtAudio::UNIX_JACK)
-                jackClock_ = jack_client_open("Tempolan Pro clock", JackNoStartServer, nullptr);
+                jackClock_.open("Tempolan Pro clock");
             audio_->startStream();
             return true;
         } catch (...) {
@@ -156,10 +156,11 @@ private:
     // (the same clock that times the program's JACK MIDI), so each callback maps its frames
     // afresh and a missed cycle costs nothing. False elsewhere.
     bool jackMapping(std::int64_t firstFrame, unsigned frames, StreamClock::Mapping& m) const {
-        if (!jackClock_) return false;
-        const jack_nframes_t cycle = jack_last_frame_time(jackClock_);
-        const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle));
-        const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(jackClock_, cycle + frames));
+        jack_client_t* clock = jackClock_.get();
+        if (!clock) return false;
+        const jack_nframes_t cycle = jack_last_frame_time(clock);
+        const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle));
+        const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle + frames));
         const auto nowUs = static_cast<std::int64_t>(jack_get_time());
         // (The server's estimate of the cycle's start may lie a little after the moment its
         // callbacks begin.)
@@ -173,7 +174,7 @@ private:
 
     void (*beep_)();
     std::unique_ptr<RtAudio> audio_;
-    jack_client_t* jackClock_ = nullptr;
+    JackClientHandle jackClock_;
     bool failed_ = false;
     ClickMixer mixer_;
     std::map<std::string, ClickMixer::Samples> cache_;

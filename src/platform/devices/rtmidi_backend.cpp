@@ -10,6 +10,7 @@
 
 #include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
+#include "platform/devices/jack_client.h"
 
 namespace tempolan {
 namespace {
@@ -42,16 +43,16 @@ public:
     ~JackMidiOut() { close(); }
 
     bool open(const std::string& portName, const std::string& connectTo) {
-        client_ = jack_client_open("Tempolan Pro", JackNoStartServer, nullptr);
-        if (!client_) return false;
-        port_ = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        if (!client_.open("Tempolan Pro")) return false;
+        jack_client_t* client = client_.raw();
+        port_ = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         buffer_ = jack_ringbuffer_create(1 << 20);
-        jack_set_process_callback(client_, &JackMidiOut::process, this);
-        if (!port_ || jack_activate(client_) != 0) {
+        jack_set_process_callback(client, &JackMidiOut::process, this);
+        if (!port_ || jack_activate(client) != 0) {
             close();
             return false;
         }
-        if (!connectTo.empty() && jack_connect(client_, jack_port_name(port_), connectTo.c_str()) != 0) {
+        if (!connectTo.empty() && jack_connect(client, jack_port_name(port_), connectTo.c_str()) != 0) {
             close();
             return false;
         }
@@ -59,23 +60,21 @@ public:
     }
 
     void close() {
-        if (client_) {
-            jack_deactivate(client_);
-            jack_client_close(client_);
-            client_ = nullptr;
-        }
+        client_.close();
         if (buffer_) jack_ringbuffer_free(buffer_);
         buffer_ = nullptr;
     }
 
+    // False once the server went away: nothing can carry the message.
     bool send(const MidiBytes& message, std::int64_t dueNs) {
-        if (!client_ || message.empty() || message.size() > 3) return false;
+        jack_client_t* client = client_.get();
+        if (!client || message.empty() || message.size() > 3) return false;
         Record r;
         if (dueNs != 0) {
             // The due moment on JACK's clock, measured from now on both clocks.
             const std::int64_t nowNs = SteadyNowNs();
-            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client_)) * 1'000'000 /
-                                         std::max<std::int64_t>(1, jack_get_sample_rate(client_));
+            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client)) * 1'000'000 /
+                                         std::max<std::int64_t>(1, jack_get_sample_rate(client));
             r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs + kSlackUs;
             r.atUs = std::max<std::int64_t>(r.atUs, 1);
         }
@@ -97,14 +96,14 @@ private:
         auto* self = static_cast<JackMidiOut*>(arg);
         void* out = jack_port_get_buffer(self->port_, frames);
         jack_midi_clear_buffer(out);
-        const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
+        const jack_nframes_t cycleStart = jack_last_frame_time(self->client_.raw());
         jack_nframes_t last = 0;  // events of a cycle must not go back in time
         Record r;
         while (jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r) {
             jack_nframes_t offset = last;
             if (r.atUs != 0) {
                 auto at = static_cast<std::int32_t>(
-                    jack_time_to_frames(self->client_, static_cast<jack_time_t>(r.atUs)) - cycleStart);
+                    jack_time_to_frames(self->client_.raw(), static_cast<jack_time_t>(r.atUs)) - cycleStart);
                 if (at >= static_cast<std::int32_t>(frames)) break;  // a later cycle's
                 offset = std::max(last, static_cast<jack_nframes_t>(std::max(at, 0)));
             }
@@ -115,7 +114,7 @@ private:
         return 0;
     }
 
-    jack_client_t* client_ = nullptr;
+    JackClientHandle client_;
     jack_port_t* port_ = nullptr;
     jack_ringbuffer_t* buffer_ = nullptr;
 };
@@ -135,13 +134,12 @@ public:
 
     bool open(const std::string& connectFrom, MidiInputQueue& queue) {
         queue_ = &queue;
-        client_ = jack_client_open("Tempolan Pro", JackNoStartServer, nullptr);
-        if (!client_) return false;
-        port_ = jack_port_register(client_, "MIDI In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client_, &JackMidiIn::process, this);
-        jack_on_shutdown(client_, &JackMidiIn::shutdown, this);
-        if (!port_ || jack_activate(client_) != 0 ||
-            jack_connect(client_, connectFrom.c_str(), jack_port_name(port_)) != 0) {
+        if (!client_.open("Tempolan Pro", &JackMidiIn::lost, this)) return false;
+        jack_client_t* client = client_.raw();
+        port_ = jack_port_register(client, "MIDI In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client, &JackMidiIn::process, this);
+        if (!port_ || jack_activate(client) != 0 ||
+            jack_connect(client, connectFrom.c_str(), jack_port_name(port_)) != 0) {
             close();
             return false;
         }
@@ -149,12 +147,7 @@ public:
     }
 
     // Once it returns the process callback has run for the last time.
-    void close() {
-        if (!client_) return;
-        jack_deactivate(client_);
-        jack_client_close(client_);
-        client_ = nullptr;
-    }
+    void close() { client_.close(); }
 
 private:
     static int process(jack_nframes_t frames, void* arg) {
@@ -172,12 +165,11 @@ private:
 
     // Runs on one of the library's threads like a signal handler: the queue's error slot
     // takes it without locking.
-    static void shutdown(void* arg) {
-        static_cast<JackMidiIn*>(arg)->queue_->fail(kMidiInputLost,
-                                                    "the JACK server stopped");
+    static void lost(void* arg) {
+        static_cast<JackMidiIn*>(arg)->queue_->fail(kMidiInputLost, "the JACK server stopped");
     }
 
-    jack_client_t* client_ = nullptr;
+    JackClientHandle client_;
     jack_port_t* port_ = nullptr;
     MidiInputQueue* queue_ = nullptr;
 };
