@@ -11,7 +11,10 @@
 //   once the change's last note is in. Measured per change: from the moment the keyboard wrote
 //   the change's last note (the frame's time on the server's clock, put on the steady clock by
 //   reading both clocks together, as the program's sound output places its JACK cycles) to the
-//   end of the paint of ChrdRootLbl that first shows the change's root.
+//   end of the paint of ChrdRootLbl that first shows the change's root. The server's clock
+//   (a delay-locked loop over its cycles) can misplace a frame's moment by many milliseconds
+//   after it ran late, so the figure is also printed from the moment the keyboard's cycle
+//   really ran, read on the same clock at the start of that cycle.
 //   Chord Cue's five-second check resets the chord memory every fourth time; keys released
 //   after a reset would take their counters below zero and the program would name chords that
 //   are not held. The keyboard therefore lets go of every key shortly before each check and
@@ -35,6 +38,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -442,18 +446,28 @@ int main(int argc, char** argv) {
     const Played& played = keyboard.played;
 
     // Each paint shows the state after some message: the earliest one, not before the last
-    // paint's, with the held set and caption painted, among those written by the paint's end
-    // (state 0 is before the first message). The frame's moment is the server's estimate of its
-    // cycle's start, which may lie a little after the moment the cycle really ran: states written
-    // up to kEstimateSlackNs after the paint count as written.
-    constexpr std::int64_t kEstimateSlackNs = 2 * kMs;
+    // paint's, with the held set and caption painted, among those the keyboard had written by
+    // the paint's end (state 0 is before the first message). Written means the keyboard's cycle
+    // had really run: the server's estimate of a frame's moment can lie well before or after
+    // it (after its own late cycles it is off by up to tens of milliseconds for a second or
+    // so), so it cannot tell which states a paint could show.
+    constexpr std::int64_t kClockSlackNs = kMs / 2;  // for reading the two clocks together
     const std::size_t states = played.textAfter.size() + 1;
     auto textOf = [&](std::size_t s) { return s == 0 ? std::string() : played.textAfter[s - 1]; };
     auto heldOf = [&](std::size_t s) { return s == 0 ? PitchClassSet{0} : played.heldAfter[s - 1]; };
-    auto writtenNs = [&](std::size_t s) {
+    // The frame's moment as the server's clock gives it, and the moment its cycle really ran,
+    // both on the steady clock.
+    auto frameNs = [&](std::size_t s) {
         return s == 0 ? std::int64_t{0} : static_cast<std::int64_t>(sent[s - 1].timeUs) * 1000 + offset0;
     };
-    std::vector<double> latencies, burstLatencies;
+    auto ranNs = [&](std::size_t s) {
+        return s == 0 ? std::int64_t{0} : frameNs(s) + std::int64_t{sent[s - 1].lateUs} * 1000;
+    };
+    // Per change, from the frame's moment (the figure asked for; also for the bursts alone and
+    // for the changes whose frame's moment the server put within 1 ms of the real one) and
+    // from the moment the cycle really ran (what the program takes).
+    constexpr std::int32_t kTrueEstimateUs = 1000;
+    std::vector<double> latencies, burstLatencies, trueClockLatencies, fromRun, estimateErrors;
     std::size_t unexplained = 0, paintsSeen = 0;
     if (sent.size() == played.textAfter.size()) {
         std::vector<std::int64_t> firstPaintOfState(states, -1);
@@ -463,9 +477,9 @@ int main(int argc, char** argv) {
             ++paintsSeen;
             const std::string text = p.text.toStdString();
             std::size_t s = lo;
-            while (s < states && writtenNs(s) <= p.ns + kEstimateSlackNs && (heldOf(s) != p.held || textOf(s) != text))
+            while (s < states && ranNs(s) <= p.ns + kClockSlackNs && (heldOf(s) != p.held || textOf(s) != text))
                 ++s;
-            if (s >= states || writtenNs(s) > p.ns + kEstimateSlackNs) {
+            if (s >= states || ranNs(s) > p.ns + kClockSlackNs) {
                 ++unexplained;
                 continue;
             }
@@ -478,9 +492,13 @@ int main(int argc, char** argv) {
             const std::string root = textOf(c.last + 1);
             for (std::size_t s = c.last + 1; s <= end && textOf(s) == root; ++s) {
                 if (firstPaintOfState[s] < 0) continue;
-                const double ms = static_cast<double>(firstPaintOfState[s] - writtenNs(c.last + 1)) / kMs;
+                const double ms = static_cast<double>(firstPaintOfState[s] - frameNs(c.last + 1)) / kMs;
                 latencies.push_back(ms);
                 if (c.burst) burstLatencies.push_back(ms);
+                const std::int32_t late = sent[c.last].lateUs;
+                if (std::abs(late) <= kTrueEstimateUs) trueClockLatencies.push_back(ms);
+                fromRun.push_back(static_cast<double>(firstPaintOfState[s] - ranNs(c.last + 1)) / kMs);
+                estimateErrors.push_back(std::abs(late) / 1000.0);
                 break;
             }
         }
@@ -501,6 +519,15 @@ int main(int argc, char** argv) {
                 Percentile(latencies, 0.99), Percentile(latencies, 1.0));
     std::printf("      the bursts alone: %zu  p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n", burstLatencies.size(),
                 Percentile(burstLatencies, 0.5), Percentile(burstLatencies, 0.99), Percentile(burstLatencies, 1.0));
+    std::printf("      the changes whose frame's moment the server's clock gave within %.0f ms of the real one:"
+                " %zu\n      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
+                kTrueEstimateUs / 1000.0, trueClockLatencies.size(), Percentile(trueClockLatencies, 0.5),
+                Percentile(trueClockLatencies, 0.99), Percentile(trueClockLatencies, 1.0));
+    std::printf("      from the moment the keyboard's cycle really ran (what the program takes):\n"
+                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms   (the server's clock was off by p50 %.3f ms,"
+                " p99 %.3f ms, max %.3f ms)\n",
+                Percentile(fromRun, 0.5), Percentile(fromRun, 0.99), Percentile(fromRun, 1.0),
+                Percentile(estimateErrors, 0.5), Percentile(estimateErrors, 0.99), Percentile(estimateErrors, 1.0));
     std::printf("  baseline: single notes keyboard -> program -> MIDI THRU -> keyboard, frame to frame\n"
                 "      %4zu notes  p50 %6.3f ms  p99 %6.3f ms\n",
                 roundTrips.size(), Percentile(roundTrips, 0.5), Percentile(roundTrips, 0.99));

@@ -34,12 +34,17 @@ bool JackRecorder::open(const char* name, bool withAudio) {
 int JackRecorder::process(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<JackRecorder*>(arg);
     jack_nframes_t start = jack_last_frame_time(self->client_.raw());
+    // How long after its first frame's moment, as the server estimates it, this cycle really
+    // ran (negative when the estimate lies after it).
+    const std::uint64_t startUs = jack_frames_to_time(self->client_.raw(), start);
+    const auto ranUs = static_cast<std::uint32_t>(static_cast<std::int32_t>(
+        static_cast<std::int64_t>(jack_get_time()) - static_cast<std::int64_t>(startUs)));
     void* in = jack_port_get_buffer(self->midiIn_, frames);
     jack_nframes_t count = jack_midi_get_event_count(in);
     for (jack_nframes_t i = 0; i < count; ++i) {
         jack_midi_event_t ev;
         if (jack_midi_event_get(&ev, in, i) != 0) continue;
-        std::uint32_t header[2] = {start + ev.time, static_cast<std::uint32_t>(ev.size)};
+        std::uint32_t header[3] = {start + ev.time, static_cast<std::uint32_t>(ev.size), ranUs};
         std::uint64_t us = jack_frames_to_time(self->client_.raw(), start + ev.time);
         if (jack_ringbuffer_write_space(self->received_) < sizeof header + sizeof us + ev.size) break;
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header), sizeof header);
@@ -48,7 +53,7 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
     jack_midi_clear_buffer(out);
-    const std::uint64_t sentUs = jack_frames_to_time(self->client_.raw(), start);
+    const std::uint64_t sentUs = startUs;
     while (jack_ringbuffer_read_space(self->toSend_) >= 1) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
@@ -59,7 +64,7 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         if (jack_midi_event_write(out, 0, message + 1, len) != 0) break;
         jack_ringbuffer_read_advance(self->toSend_, 1u + len);
         // Noted like a received message: written at offset 0, the cycle's first frame.
-        std::uint32_t header[2] = {start, len};
+        std::uint32_t header[3] = {start, len, ranUs};
         if (jack_ringbuffer_write_space(self->sent_) >= sizeof header + sizeof sentUs + len) {
             jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(header), sizeof header);
             jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(&sentUs), sizeof sentUs);
@@ -120,11 +125,11 @@ void JackRecorder::send(std::vector<unsigned char> bytes) {
 // The process callback writes a record in several pieces: read one only once it is whole.
 std::vector<JackRecorder::Event> JackRecorder::drain(jack_ringbuffer_t* rb) {
     std::vector<Event> events;
-    std::uint32_t header[2];
+    std::uint32_t header[3];
     while (jack_ringbuffer_peek(rb, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
            jack_ringbuffer_read_space(rb) >= sizeof header + sizeof(std::uint64_t) + header[1]) {
         jack_ringbuffer_read_advance(rb, sizeof header);
-        Event e{header[0], 0, std::vector<unsigned char>(header[1])};
+        Event e{header[0], 0, static_cast<std::int32_t>(header[2]), std::vector<unsigned char>(header[1])};
         jack_ringbuffer_read(rb, reinterpret_cast<char*>(&e.timeUs), sizeof e.timeUs);
         jack_ringbuffer_read(rb, reinterpret_cast<char*>(e.bytes.data()), header[1]);
         events.push_back(std::move(e));

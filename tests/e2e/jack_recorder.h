@@ -20,6 +20,8 @@ public:
     struct Event {
         std::uint32_t frame;  // JACK frame time of the event
         std::uint64_t timeUs; // the same moment on the server's microsecond clock (timeUs())
+        std::int32_t lateUs;  // how long after that moment the cycle that carried it really ran
+                              // (the server's estimate of the moment can be off either way)
         std::vector<unsigned char> bytes;
     };
 
