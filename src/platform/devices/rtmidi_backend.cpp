@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <optional>
 
 #include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
@@ -186,13 +188,13 @@ bool JackServerRunning() {
 
 // The MIDI systems to use: the ALSA sequencer where the machine has one, and JACK where a
 // server runs.
-std::vector<RtMidi::Api> Apis() {
+std::vector<RtMidi::Api> Apis(bool jackRunning) {
     std::vector<RtMidi::Api> compiled;
     RtMidi::getCompiledApi(compiled);
     std::vector<RtMidi::Api> apis;
     for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
         if (api == RtMidi::LINUX_ALSA && access("/dev/snd/seq", R_OK | W_OK) != 0) continue;
-        if (api == RtMidi::UNIX_JACK && !JackServerRunning()) continue;
+        if (api == RtMidi::UNIX_JACK && !jackRunning) continue;
         for (RtMidi::Api c : compiled)
             if (c == api) apis.push_back(api);
     }
@@ -214,7 +216,7 @@ public:
         closeOutput();
         if (device == -1) {
             // The program's own port, offered on every MIDI system that is there.
-            for (RtMidi::Api api : Apis()) {
+            for (RtMidi::Api api : apis()) {
                 if (api == RtMidi::UNIX_JACK) {
                     auto jack = std::make_unique<JackMidiOut>();
                     if (jack->open(kOwnOutputName, "")) jackOut_ = std::move(jack);
@@ -301,6 +303,21 @@ public:
 
 private:
     using Counts = std::vector<std::pair<RtMidi::Api, int>>;
+    using Clock = std::chrono::steady_clock;
+
+    // Asking JACK for a server that is not there costs its library some milliseconds, and one
+    // listing of the devices asks three times in a row (outputs, the program's own port,
+    // inputs), so an answer is kept for a moment: a server started or stopped since is seen
+    // at the next listing after that.
+    static constexpr Clock::duration kJackAnswerKept = std::chrono::milliseconds(250);
+    std::vector<RtMidi::Api> apis() {
+        const Clock::time_point now = Clock::now();
+        if (!jackAskedAt_ || now - *jackAskedAt_ >= kJackAnswerKept) {
+            jackRunning_ = JackServerRunning();
+            jackAskedAt_ = now;
+        }
+        return Apis(jackRunning_);
+    }
 
     // Lists the ports of every MIDI system with a short-lived client each, so a JACK server
     // started after the program is found and no idle client stays behind.
@@ -308,7 +325,7 @@ private:
     std::vector<std::string> list(Counts& counts) {
         counts.clear();
         std::vector<std::string> all;
-        for (RtMidi::Api api : Apis()) {
+        for (RtMidi::Api api : apis()) {
             auto probe = MakePort<Port>(api, "Tempolan Pro");
             if (!probe) continue;
             int n = static_cast<int>(probe->getPortCount());
@@ -348,6 +365,8 @@ private:
     std::unique_ptr<RtMidiIn> input_;
     std::unique_ptr<JackMidiIn> jackIn_;
     MidiInputQueue* queue_ = nullptr;  // the RtMidi input's
+    std::optional<Clock::time_point> jackAskedAt_;
+    bool jackRunning_ = false;
 };
 
 }  // namespace
