@@ -82,6 +82,27 @@ private slots:
         QVERIFY(Main()->isVisible());
     }
 
+    // A JACK server started while the program runs is there after the MIDI setup's total
+    // reset: the program keeps a server's answer only for a quarter of a second.
+    void serverStartedAfterTheProgram_isFoundAtTotalReset() {
+        qputenv("JACK_DEFAULT_SERVER", "tempolan-late");
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        RealMidiRun run;
+        QVERIFY(!Setup()->output()->isOpen());
+        TestJackServer server;
+        QVERIFY2(server.start("late"), "jackd could not be started");
+        JackRecorder listener;
+        QVERIFY(listener.open("listener"));
+        if (sinceStart.elapsed() < 300) QTest::qWait(static_cast<int>(300 - sinceStart.elapsed()));
+        QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(In<QComboBox>("MidInDevCmb")->findText(QString::fromStdString(listener.midiOutName()),
+                                                       Qt::MatchContains) >= 0);
+        QVERIFY(!App().state.Ended);
+    }
+
     // The server killed outright (no goodbye to its clients) while the metronome clicks into
     // it and while 10 000 notes flow from a keyboard through THRU: the program goes on, the
     // metronome keeps counting, the tempo and time signature stay as they were, and the MIDI
