@@ -57,9 +57,18 @@ QPixmap ProgramIconPixmap(int size) {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(ProgramIconPixmap(size));
-    return icon;
+    // Drawn once and shared by every window; released with the application, before the
+    // pixmaps could outlive it.
+    static QIcon* icon = nullptr;
+    if (!icon) {
+        icon = new QIcon;
+        for (int size : {16, 24, 32, 48, 64}) icon->addPixmap(ProgramIconPixmap(size));
+        qAddPostRoutine([] {
+            delete icon;
+            icon = nullptr;
+        });
+    }
+    return *icon;
 }
 
 QPixmap TitlePicture(int width, int height) {
