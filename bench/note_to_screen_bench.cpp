@@ -8,13 +8,14 @@
 //   chord held and presses one whose root letter differs from the last two (the letter is what
 //   ChrdRootLbl shows; the sharp or flat is a picture beside it), in an order in which no step
 //   on the way names the new root or the old one, so the label first shows the new root only
-//   once the change's last note is in. Measured per change: from the moment the keyboard wrote
-//   the change's last note (the frame's time on the server's clock, put on the steady clock by
-//   reading both clocks together, as the program's sound output places its JACK cycles) to the
-//   end of the paint of ChrdRootLbl that first shows the change's root. The server's clock
-//   (a delay-locked loop over its cycles) can misplace a frame's moment by many milliseconds
-//   after it ran late, so the figure is also printed from the moment the keyboard's cycle
-//   really ran, read on the same clock at the start of that cycle.
+//   once the change's last note is in. Measured per change: from the frame the keyboard wrote
+//   the change's last note at to the end of the paint of ChrdRootLbl that first shows the
+//   change's root. The frame's moment is when the server's cycle producing it really ran (the
+//   server's clock read at the start of the keyboard's cycle, put on the steady clock by
+//   reading both clocks together). The server's own estimate of that moment (a delay-locked
+//   loop over its cycles, which the program's sound output uses to place its JACK cycles) is
+//   printed too: after the server's late cycles it is off by many milliseconds for a second
+//   or so, and by that estimate alone a paint could seem to come before the note it shows.
 //   Chord Cue's five-second check resets the chord memory every fourth time; keys released
 //   after a reset would take their counters below zero and the program would name chords that
 //   are not held. The keyboard therefore lets go of every key shortly before each check and
@@ -463,11 +464,10 @@ int main(int argc, char** argv) {
     auto ranNs = [&](std::size_t s) {
         return s == 0 ? std::int64_t{0} : frameNs(s) + std::int64_t{sent[s - 1].lateUs} * 1000;
     };
-    // Per change, from the frame's moment (the figure asked for; also for the bursts alone and
-    // for the changes whose frame's moment the server put within 1 ms of the real one) and
-    // from the moment the cycle really ran (what the program takes).
+    // Per change, from the frame's moment (also for the bursts alone), and from the server's
+    // estimate of it (also for the changes it put within 1 ms of the real moment).
     constexpr std::int32_t kTrueEstimateUs = 1000;
-    std::vector<double> latencies, burstLatencies, trueClockLatencies, fromRun, estimateErrors;
+    std::vector<double> latencies, burstLatencies, byServerEstimate, byTrueEstimate, estimateErrors;
     std::size_t unexplained = 0, paintsSeen = 0;
     if (sent.size() == played.textAfter.size()) {
         std::vector<std::int64_t> firstPaintOfState(states, -1);
@@ -492,12 +492,13 @@ int main(int argc, char** argv) {
             const std::string root = textOf(c.last + 1);
             for (std::size_t s = c.last + 1; s <= end && textOf(s) == root; ++s) {
                 if (firstPaintOfState[s] < 0) continue;
-                const double ms = static_cast<double>(firstPaintOfState[s] - frameNs(c.last + 1)) / kMs;
+                const double ms = static_cast<double>(firstPaintOfState[s] - ranNs(c.last + 1)) / kMs;
                 latencies.push_back(ms);
                 if (c.burst) burstLatencies.push_back(ms);
+                const double byEstimate = static_cast<double>(firstPaintOfState[s] - frameNs(c.last + 1)) / kMs;
+                byServerEstimate.push_back(byEstimate);
                 const std::int32_t late = sent[c.last].lateUs;
-                if (std::abs(late) <= kTrueEstimateUs) trueClockLatencies.push_back(ms);
-                fromRun.push_back(static_cast<double>(firstPaintOfState[s] - ranNs(c.last + 1)) / kMs);
+                if (std::abs(late) <= kTrueEstimateUs) byTrueEstimate.push_back(byEstimate);
                 estimateErrors.push_back(std::abs(late) / 1000.0);
                 break;
             }
@@ -519,15 +520,14 @@ int main(int argc, char** argv) {
                 Percentile(latencies, 0.99), Percentile(latencies, 1.0));
     std::printf("      the bursts alone: %zu  p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n", burstLatencies.size(),
                 Percentile(burstLatencies, 0.5), Percentile(burstLatencies, 0.99), Percentile(burstLatencies, 1.0));
-    std::printf("      the changes whose frame's moment the server's clock gave within %.0f ms of the real one:"
-                " %zu\n      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
-                kTrueEstimateUs / 1000.0, trueClockLatencies.size(), Percentile(trueClockLatencies, 0.5),
-                Percentile(trueClockLatencies, 0.99), Percentile(trueClockLatencies, 1.0));
-    std::printf("      from the moment the keyboard's cycle really ran (what the program takes):\n"
-                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms   (the server's clock was off by p50 %.3f ms,"
-                " p99 %.3f ms, max %.3f ms)\n",
-                Percentile(fromRun, 0.5), Percentile(fromRun, 0.99), Percentile(fromRun, 1.0),
-                Percentile(estimateErrors, 0.5), Percentile(estimateErrors, 0.99), Percentile(estimateErrors, 1.0));
+    std::printf("      by the server's estimate of the frame's moment (off by p50 %.3f ms, p99 %.3f ms, max %.3f ms):\n"
+                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
+                Percentile(estimateErrors, 0.5), Percentile(estimateErrors, 0.99), Percentile(estimateErrors, 1.0),
+                Percentile(byServerEstimate, 0.5), Percentile(byServerEstimate, 0.99), Percentile(byServerEstimate, 1.0));
+    std::printf("      by that estimate, the %zu changes it put within %.0f ms of the real moment:\n"
+                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
+                byTrueEstimate.size(), kTrueEstimateUs / 1000.0, Percentile(byTrueEstimate, 0.5),
+                Percentile(byTrueEstimate, 0.99), Percentile(byTrueEstimate, 1.0));
     std::printf("  baseline: single notes keyboard -> program -> MIDI THRU -> keyboard, frame to frame\n"
                 "      %4zu notes  p50 %6.3f ms  p99 %6.3f ms\n",
                 roundTrips.size(), Percentile(roundTrips, 0.5), Percentile(roundTrips, 0.99));
