@@ -5,13 +5,17 @@
 // reopen) without a word to their holders; deactivating or closing one afterwards would use
 // freed memory. So a handle touches its client only while no loss of a server has been
 // reported since it opened; after that the client is forgotten and left to the library.
-// Opening and closing happen on one thread (the interface's); the loss is reported on one of
-// the library's threads.
+// A forgotten client may still report its own loss later, on one of the library's threads:
+// the report names its handle by a number, and a handle that is gone no longer answers to it.
+// Opening and closing happen on one thread (the interface's).
 #pragma once
 
 #include <jack/jack.h>
 
 #include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace tempolan {
 
@@ -29,12 +33,16 @@ public:
     // jack_activate.
     bool open(const char* name, LostFn onLost = nullptr, void* arg = nullptr) {
         close();
-        onLost_ = onLost;
-        arg_ = arg;
         epoch_ = Losses().load();
         client_ = jack_client_open(name, JackNoStartServer, nullptr);
         if (!client_) return false;
-        jack_on_shutdown(client_, &JackClientHandle::shutdown, this);
+        Registry& registry = Handles();
+        {
+            std::lock_guard lock(registry.mutex);
+            id_ = ++registry.last;
+            registry.listeners[id_] = {onLost, arg};
+        }
+        jack_on_shutdown(client_, &JackClientHandle::shutdown, reinterpret_cast<void*>(id_));
         return true;
     }
 
@@ -51,24 +59,49 @@ public:
             jack_client_close(live);
         }
         client_ = nullptr;
+        if (id_ != 0) {
+            Registry& registry = Handles();
+            std::lock_guard lock(registry.mutex);
+            registry.listeners.erase(id_);
+            id_ = 0;
+        }
     }
 
+    // How many times a client of this process has heard that its server went away.
+    static unsigned lossesSoFar() { return Losses().load(); }
+
 private:
+    struct Listener {
+        LostFn onLost;
+        void* arg;
+    };
+    struct Registry {
+        std::mutex mutex;
+        std::uintptr_t last = 0;
+        std::map<std::uintptr_t, Listener> listeners;
+    };
+
     static std::atomic<unsigned>& Losses() {
         static std::atomic<unsigned> losses{0};
         return losses;
     }
+    // Never destroyed: a client may report its loss while the program exits.
+    static Registry& Handles() {
+        static Registry* registry = new Registry;
+        return *registry;
+    }
 
-    static void shutdown(void* arg) {
-        auto* self = static_cast<JackClientHandle*>(arg);
+    static void shutdown(void* id) {
         Losses().fetch_add(1);
-        if (self->onLost_) self->onLost_(self->arg_);
+        Registry& registry = Handles();
+        std::lock_guard lock(registry.mutex);
+        auto it = registry.listeners.find(reinterpret_cast<std::uintptr_t>(id));
+        if (it != registry.listeners.end() && it->second.onLost) it->second.onLost(it->second.arg);
     }
 
     jack_client_t* client_ = nullptr;
     unsigned epoch_ = 0;
-    LostFn onLost_ = nullptr;
-    void* arg_ = nullptr;
+    std::uintptr_t id_ = 0;
 };
 
 }  // namespace tempolan

@@ -307,14 +307,17 @@ private:
 
     // Asking JACK for a server that is not there costs its library some milliseconds, and one
     // listing of the devices asks three times in a row (outputs, the program's own port,
-    // inputs), so an answer is kept for a moment: a server started or stopped since is seen
-    // at the next listing after that.
+    // inputs), so an answer is kept for a moment: a server started since is seen at the next
+    // listing after that, one that went away as soon as one of the program's clients has
+    // heard of it. (RtMidi's JACK output loses a buffer each time it finds no server.)
     static constexpr Clock::duration kJackAnswerKept = std::chrono::milliseconds(250);
     std::vector<RtMidi::Api> apis() {
         const Clock::time_point now = Clock::now();
-        if (!jackAskedAt_ || now - *jackAskedAt_ >= kJackAnswerKept) {
+        const unsigned losses = JackClientHandle::lossesSoFar();
+        if (!jackAskedAt_ || now - *jackAskedAt_ >= kJackAnswerKept || losses != jackLossesAtAsk_) {
             jackRunning_ = JackServerRunning();
             jackAskedAt_ = now;
+            jackLossesAtAsk_ = losses;
         }
         return Apis(jackRunning_);
     }
@@ -367,6 +370,7 @@ private:
     MidiInputQueue* queue_ = nullptr;  // the RtMidi input's
     std::optional<Clock::time_point> jackAskedAt_;
     bool jackRunning_ = false;
+    unsigned jackLossesAtAsk_ = 0;
 };
 
 }  // namespace
