@@ -33,10 +33,11 @@ bool JackRecorder::open(const char* name, bool withAudio) {
 
 int JackRecorder::process(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<JackRecorder*>(arg);
-    jack_nframes_t start = jack_last_frame_time(self->client_.raw());
+    jack_client_t* client = self->client_.raw();
+    jack_nframes_t start = jack_last_frame_time(client);
     // How long after its first frame's moment, as the server estimates it, this cycle really
     // ran (negative when the estimate lies after it).
-    const std::uint64_t startUs = jack_frames_to_time(self->client_.raw(), start);
+    const std::uint64_t startUs = jack_frames_to_time(client, start);
     const auto ranUs = static_cast<std::uint32_t>(static_cast<std::int32_t>(
         static_cast<std::int64_t>(jack_get_time()) - static_cast<std::int64_t>(startUs)));
     void* in = jack_port_get_buffer(self->midiIn_, frames);
@@ -45,7 +46,7 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         jack_midi_event_t ev;
         if (jack_midi_event_get(&ev, in, i) != 0) continue;
         std::uint32_t header[3] = {start + ev.time, static_cast<std::uint32_t>(ev.size), ranUs};
-        std::uint64_t us = jack_frames_to_time(self->client_.raw(), start + ev.time);
+        std::uint64_t us = jack_frames_to_time(client, start + ev.time);
         if (jack_ringbuffer_write_space(self->received_) < sizeof header + sizeof us + ev.size) break;
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header), sizeof header);
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(&us), sizeof us);
@@ -53,7 +54,6 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
     jack_midi_clear_buffer(out);
-    const std::uint64_t sentUs = startUs;
     while (jack_ringbuffer_read_space(self->toSend_) >= 1) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
@@ -65,9 +65,9 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         jack_ringbuffer_read_advance(self->toSend_, 1u + len);
         // Noted like a received message: written at offset 0, the cycle's first frame.
         std::uint32_t header[3] = {start, len, ranUs};
-        if (jack_ringbuffer_write_space(self->sent_) >= sizeof header + sizeof sentUs + len) {
+        if (jack_ringbuffer_write_space(self->sent_) >= sizeof header + sizeof startUs + len) {
             jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(header), sizeof header);
-            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(&sentUs), sizeof sentUs);
+            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(&startUs), sizeof startUs);
             jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(message + 1), len);
         }
     }
@@ -76,10 +76,10 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         jack_nframes_t cycleFrame;
         jack_time_t cycleUs, nextUs;
         float periodUs;
-        if (jack_get_cycle_times(self->client_.raw(), &cycleFrame, &cycleUs, &nextUs, &periodUs) != 0) {
+        if (jack_get_cycle_times(client, &cycleFrame, &cycleUs, &nextUs, &periodUs) != 0) {
             cycleFrame = start;
-            cycleUs = jack_frames_to_time(self->client_.raw(), start);
-            periodUs = 1e6f * static_cast<float>(frames) / static_cast<float>(jack_get_sample_rate(self->client_.raw()));
+            cycleUs = startUs;
+            periodUs = 1e6f * static_cast<float>(frames) / static_cast<float>(jack_get_sample_rate(client));
         }
         std::uint32_t header[3] = {cycleFrame, frames, self->xruns_.load()};
         std::uint64_t us = cycleUs;

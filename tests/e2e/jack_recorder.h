@@ -34,7 +34,7 @@ public:
     bool open(const char* name, bool withAudio = false);
     bool isOpen() const { return client_.raw() != nullptr; }
     // Whether the server went away under the open client.
-    bool lost() const { return isOpen() && !client_.get(); }
+    bool lost() const { return client_.lost(); }
 
     // Connects the first output port whose name contains the pattern to our MIDI (or audio)
     // input.

@@ -48,6 +48,8 @@ public:
 
     // The client while its server is known to be there; null once it went away.
     jack_client_t* get() const { return client_ && epoch_ == Losses().load() ? client_ : nullptr; }
+    // Whether the server went away under the open client.
+    bool lost() const { return client_ && !get(); }
     // The client for its own process callback, which runs only while the client lives.
     jack_client_t* raw() const { return client_; }
 
