@@ -70,7 +70,7 @@ QColor TextColour(const char* name) {
 
 // Bad input every box meets: empty, beyond a double, negative, a comma, letters, a pasted line.
 QStringList BadTexts() {
-    return {"", "1e309", QString(400, '9'), "-5", "1,5", "abc", "2\n3"};
+    return {"", "1e309", QString(400, '9'), "1,5", "abc", "2\n3"};
 }
 
 }  // namespace
@@ -237,10 +237,12 @@ private slots:
 
     // A rate that is not a usable number is ignored: every count keeps its value, and a length
     // typed afterwards is still counted at the rate last taken.
+    // A typed rate that is not a number changes nothing; a length typed after it is counted at
+    // what the rate box reads. Any number is a rate, 0 and negatives too.
     void badRate_changesNothing() {
         open();
         QStringList bad = BadTexts();
-        bad << "0" << "48 kHz";
+        bad << "48 kHz";
         for (const QString& text : bad) {
             PasteOver(RateBox(), text);
             QCOMPARE(Cycle(), QString("100.23"));
@@ -249,7 +251,20 @@ private slots:
             QVERIFY(!Window("CMBox"));
         }
         TypeOver(Box("SampLthTxt"), "2");
-        QCOMPARE(Shown("TotSamLbl"), QString("88200"));
+        QCOMPARE(Shown("TotSamLbl"), QString("96000"));  // 2 s at 48
+
+        const struct {
+            const char* rate;
+            const char* cycle;
+            const char* perDelay;
+            const char* total;
+        } rows[] = {{"0", "0.00", "0.00", "0"}, {"-44.1", "-100.23", "-22050.00", "-88200"}};
+        for (const auto& row : rows) {
+            PasteOver(RateBox(), row.rate);
+            QCOMPARE(Cycle(), QString(row.cycle));
+            QCOMPARE(Shown("SampleSumLbl"), QString(row.perDelay));
+            QCOMPARE(Shown("TotSamLbl"), QString(row.total));
+        }
     }
 
     // A length that is not a number of seconds goes back to the text the box held when it was
@@ -262,6 +277,10 @@ private slots:
             QCOMPARE(Box("SampLthTxt")->text(), QString("2"));
             QCOMPARE(Shown("TotSamLbl"), QString("88200"));
         }
+        // A negative length is a number like any other (pasted: "-" alone is not one).
+        PasteOver(Box("SampLthTxt"), "-2");
+        QCOMPARE(Shown("TotSamLbl"), QString("-88200"));
+        TypeOver(Box("SampLthTxt"), "2");
         // Entered by the keyboard, the box remembers its text too.
         TypeOver(Box("SampLthTxt"), "3");
         Box("PitchTxt")->setFocus();

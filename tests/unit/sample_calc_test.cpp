@@ -79,19 +79,15 @@ TEST(SampleCalc, typedSampleRates) {
     const std::string digits400(400, '9');
     struct Case {
         std::string text;
-        float rate;  // 0: ignored
+        std::optional<float> rate;  // nothing: ignored
     } cases[] = {
         {"44.100", 44.1f}, {"48", 48.0f}, {" 22.05 ", 22.05f}, {"96.", 96.0f}, {"1e2", 100.0f},
-        {"", 0},           {"abc", 0},    {"44,1", 0},         {"48k", 0},     {"-44.1", 0},
-        {"0", 0},          {"1e309", 0},  {digits400, 0},      {"1e39", 0},    {"48\n", 0},
+        {"-44.1", -44.1f}, {"0", 0.0f},   // any number is a rate
+        {"", std::nullopt},    {"abc", std::nullopt},   {"44,1", std::nullopt},
+        {"48k", std::nullopt}, {"1e309", std::nullopt}, {digits400, std::nullopt},
+        {"1e39", std::nullopt}, {"48\n", std::nullopt},
     };
-    for (const Case& c : cases) {
-        const std::optional<float> rate = SampleRateFromText(c.text);
-        if (c.rate == 0)
-            EXPECT_FALSE(rate) << c.text;
-        else
-            EXPECT_EQ(rate, c.rate) << c.text;
-    }
+    for (const Case& c : cases) EXPECT_EQ(SampleRateFromText(c.text), c.rate) << c.text;
     for (const char* listed : kSampleRateTexts) EXPECT_TRUE(SampleRateFromText(listed)) << listed;
 }
 
@@ -114,7 +110,7 @@ TEST(SampleCalc, totalSamplesInALength) {
         {"abc", "44.100", nullptr},
         {"1,5", "44.100", nullptr},
         {"2s", "44.100", nullptr},
-        {"-2", "44.100", nullptr},
+        {"-2", "44.100", "-88200"},
         {"1e309", "44.100", nullptr},
         {digits400, "44.100", nullptr},
         {"1e306", "100.000", nullptr},  // no finite count

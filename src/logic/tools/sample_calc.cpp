@@ -57,20 +57,22 @@ std::string SamplesPerCycle(float rateKHz, float pitch) {
 
 std::optional<float> SampleRateFromText(std::string_view text) {
     if (!IsNumeric(text)) return std::nullopt;
-    const std::optional<float> rate = SingleOf(NumericValue(text));
-    if (!rate || !(*rate > 0.0f)) return std::nullopt;
-    return rate;
+    return SingleOf(NumericValue(text));
 }
 
 bool IsLengthText(std::string_view text) {
-    return IsBoxNumber(text) && NumericValue(TrimBox(text)) >= 0;
+    return IsBoxNumber(text) && std::isfinite(NumericValue(TrimBox(text)));
+}
+
+std::optional<std::string> SamplesInLength(std::string_view lengthText, std::string_view rateText) {
+    const double total = LeadingValue(lengthText) * LeadingValue(rateText) * 1000;
+    if (!std::isfinite(total)) return std::nullopt;
+    return FormatGeneral(total);
 }
 
 std::optional<std::string> TotalSamples(std::string_view lengthText, std::string_view rateText) {
     if (!IsLengthText(lengthText)) return std::nullopt;
-    const double total = NumericValue(TrimBox(lengthText)) * LeadingValue(rateText) * 1000;
-    if (!std::isfinite(total)) return std::nullopt;
-    return FormatGeneral(total);
+    return SamplesInLength(lengthText, rateText);
 }
 
 std::int16_t TransposeJumpFrom(std::string_view text) {

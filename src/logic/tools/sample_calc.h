@@ -7,9 +7,9 @@
 //   rate (kHz, single precision) and pitch -> SamplesPerCycle, in single precision
 //   length text and rate text -> TotalSamples = length × rate × 1000, general form
 //   step text -> TransposeJump (16-bit) and TransposeTarget (an entry, or out of range)
-// Pitch and rate are held in single precision, as the window keeps them. Values a window box
-// cannot use (beyond single precision, not finite, a rate of 0 or less, a negative length) are
-// refused here, so the window never shows an infinite or meaningless count.
+// Pitch and rate are held in single precision, as the window keeps them. Values single
+// precision cannot hold (1e309, a 400-digit number) and counts that are not finite are refused
+// here, so the window never shows an infinite count.
 #pragma once
 
 #include <array>
@@ -54,15 +54,19 @@ std::optional<float> PitchFromText(std::string_view text);
 // Samples in one wave cycle: rate × 1000 / pitch, in single precision, two decimals.
 std::string SamplesPerCycle(float rateKHz, float pitch);
 
-// A rate typed into the sample rate box: taken only when the whole text is a number above 0
-// that single precision holds; a rate chosen from the list always is one.
+// A rate typed into the sample rate box: taken when the whole text is a number that single
+// precision holds (0 and negative rates too, which give counts of 0 or below); a rate chosen
+// from the list always is one.
 std::optional<float> SampleRateFromText(std::string_view text);
 
 // A length box text is taken when, blanks and line breaks around it allowed, it is a finite
-// number of 0 seconds or more.
+// number.
 bool IsLengthText(std::string_view text);
-// Samples in that length: length × rate × 1000 in double precision, general form (2 s at
-// "44.100" -> "88200"); nothing when the length is not taken or the count is not finite.
+// Samples in a length: length × rate × 1000 in double precision, both texts read by their
+// leading numbers, general form (2 s at "44.100" -> "88200"); nothing when the count is not
+// finite. A new rate recounts the length this way.
+std::optional<std::string> SamplesInLength(std::string_view lengthText, std::string_view rateText);
+// The same for a typed length, which counts only when it is taken.
 std::optional<std::string> TotalSamples(std::string_view lengthText, std::string_view rateText);
 
 // The transpose step a step box text gives: its leading number, whole (halves to even), held

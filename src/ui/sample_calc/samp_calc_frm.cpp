@@ -238,10 +238,7 @@ void SampCalcFrm::showSamplesPerCycle() {
 // Choosing a rate from the list puts its text into the box, which runs this as typing does.
 void SampCalcFrm::SampRateCombo_Change() {
     const QString text = sampRateCombo_->currentText();
-    if (const std::optional<float> rate = SampleRateFromText(S(text))) {
-        rateText_ = text;
-        rateUpdate(*rate);
-    }
+    if (const std::optional<float> rate = SampleRateFromText(S(text))) rateUpdate(*rate);
 }
 
 void SampCalcFrm::rateUpdate(float rate) {
@@ -249,12 +246,12 @@ void SampCalcFrm::rateUpdate(float rate) {
     model.SampleRate = rate;
     sampleSumLbl_->setText(Q(SamplesPerDelay(model.state, model.SampleRate)));
     showSamplesPerCycle();
-    if (const auto total = TotalSamples(S(sampLthTxt_->text()), S(rateText_)))
+    if (const auto total = SamplesInLength(S(sampLthTxt_->text()), S(sampRateCombo_->currentText())))
         totSamLbl_->setText(Q(*total));
 }
 
 void SampCalcFrm::SampLthTxt_Change() {
-    if (const auto total = TotalSamples(S(sampLthTxt_->text()), S(rateText_))) {
+    if (const auto total = TotalSamples(S(sampLthTxt_->text()), S(sampRateCombo_->currentText()))) {
         totSamLbl_->setText(Q(*total));
         return;
     }

@@ -78,8 +78,6 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
 
     std::int16_t transposeJump_ = 0;
     QString rememberedLength_;
-    // The rate text last taken: the total samples are counted at it, whatever is typed since.
-    QString rateText_;
     bool placed_ = false;  // placed below the main window when first shown
 };
 
