@@ -11,6 +11,7 @@
 #include "logic/help/help_topics.h"
 #include "logic/midi/chord_recognition.h"
 #include "logic/midi/midi_lists.h"
+#include "logic/tools/song_length.h"
 #include "logic/settings/display_prefs.h"
 
 namespace tempolan {
@@ -47,6 +48,8 @@ struct ProgramState {
     QString AppFolder;    // with a trailing "/"
     QString SoundFolder;  // where a.wav and b.wav lie: AppFolder, or share/tempolan installed
     bool Ended = false;
+    // Song Length's seconds, bars and driving box, kept while its window comes and goes.
+    SongLengthState SongLength;
     // The Virtual Guitar's MIDI channel, 0 to 15: kept when its window closes.
     std::int16_t GuitarChannel = 0;
     // Where the help viewer stands: the topic shown, its one step of history and the shown

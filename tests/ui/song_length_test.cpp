@@ -104,13 +104,38 @@ private slots:
         Main()->findChild<QAction*>("BarsPMMnu")->trigger();
         QVERIFY(Length()->isVisible() && BarsPM()->isVisible());
         QVERIFY(App().state.Requests.SongLengthRequested && App().state.Requests.BarsPMRequested);
+        // Each window above stands in the column with its title bar and border, as tall as
+        // the main window's.
         const QRect main = Main()->frameGeometry();
-        for (auto [w, above] : {std::pair{Length(), kTapTempoHeight},
-                                std::pair{BarsPM(), kTapTempoHeight + kSongLengthHeight}}) {
+        const int decoration = main.height() - Main()->height();
+        for (auto [w, above, windows] : {std::tuple{Length(), kTapTempoHeight, 1},
+                                         std::tuple{BarsPM(), kTapTempoHeight + kSongLengthHeight, 2}}) {
             const QRect f = w->frameGeometry();
             QCOMPARE(f.x(), qMax(0, main.x() - f.width()));
-            QCOMPARE(f.y(), main.y() + Tw(above));
+            QCOMPARE(f.y(), main.y() + Tw(above) + windows * decoration);
         }
+    }
+
+    // Closing destroys both windows: the next opening starts from the initial texts with the
+    // seconds driving, and Bars per Minute shows the value of the moment.
+    void closing_destroysAndTheNextOpeningStartsAfresh() {
+        open();
+        Main()->findChild<QAction*>("BarsPMMnu")->trigger();
+        TypeOver("BarsTxt", "45");
+        QCOMPARE(Secs(), QString("90.00"));
+        Length()->close();
+        BarsPM()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Length() && !BarsPM());
+        MainText("TempoTxt", "60");
+        open();
+        Main()->findChild<QAction*>("BarsPMMnu")->trigger();
+        QCOMPARE(Secs(), QString("180.00"));
+        QCOMPARE(Bars(), QString("45.00"));
+        QVERIFY(!App().state.SongLength.BarsDrive);
+        QCOMPARE(PerMinute(), QString("15.00"));
+        MainText("TempoTxt", "120");
+        QCOMPARE(Bars(), QString("90.00"));
     }
 
     void typing_eitherBoxDrivesTheOther() {

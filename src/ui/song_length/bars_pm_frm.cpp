@@ -1,5 +1,6 @@
 #include "ui/song_length/bars_pm_frm.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 
 #include "logic/timing/numbers.h"
@@ -65,9 +66,15 @@ ColourTargets BarsPMfrm::colourTargets() const {
 void BarsPMfrm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight);
+        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight, 2);
     }
     QWidget::showEvent(event);
+}
+
+// Closing destroys the window: the next opening builds it afresh.
+void BarsPMfrm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    context_.forms.destroy(kName);
 }
 
 TEMPOLAN_REGISTER_WINDOW(BarsPMfrm, 2)

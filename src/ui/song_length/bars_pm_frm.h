@@ -1,6 +1,7 @@
 // BarsPMfrm: Bars per Minute, a read-only display of the bars in one minute at the main
 // window's tempo and time signature. The main window's flow announces each new value
-// (barsPerMinuteChanged) in its two-decimal form; the window shows it as it comes.
+// (barsPerMinuteChanged) in its two-decimal form; the window shows it as it comes. Closing
+// destroys the window.
 #pragma once
 
 #include <QLabel>
@@ -22,6 +23,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     AppContext& context_;

@@ -1,5 +1,6 @@
 #include "ui/song_length/sng_length_frm.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 
 #include "logic/tools/tool_column.h"
@@ -21,7 +22,8 @@ const TipRow kTips[] = {
 
 }  // namespace
 
-SngLengthFrm::SngLengthFrm(AppContext& context) : context_(context) {
+SngLengthFrm::SngLengthFrm(AppContext& context)
+    : context_(context), length_(context.state.SongLength) {
     setObjectName(kName);
     setWindowTitle("Song Length");
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -61,6 +63,8 @@ void SngLengthFrm::load() {
     length_.BarsDrive = false;
     CalcLength();
 }
+
+const SongLengthState& SngLengthFrm::length() const { return length_; }
 
 ColourTargets SngLengthFrm::colourTargets() const {
     ColourTargets t;
@@ -103,9 +107,15 @@ bool SngLengthFrm::eventFilter(QObject* watched, QEvent* event) {
 void SngLengthFrm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        PlaceInColumn(this, context_.forms, kTapTempoHeight);
+        PlaceInColumn(this, context_.forms, kTapTempoHeight, 1);
     }
     QWidget::showEvent(event);
+}
+
+// Closing destroys the window: the next opening builds it afresh.
+void SngLengthFrm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    context_.forms.destroy(kName);
 }
 
 TEMPOLAN_REGISTER_WINDOW(SngLengthFrm, 3)

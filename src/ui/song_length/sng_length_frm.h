@@ -4,8 +4,9 @@
 // The box that last got the keyboard focus drives (SongLengthState::BarsDrive): a valid number
 // typed into it recomputes the other box (CalcLength). The main window's flow announces
 // lengthRecalculationDue after every new bars-per-minute value, and the box that does not
-// drive follows. Closing only hides the window, so the length typed stays while the program
-// runs.
+// drive follows. Closing destroys the window; the seconds, bars and driving box are kept in
+// the program state, and the next opening starts from the boxes' initial texts with the seconds
+// driving.
 #pragma once
 
 #include <QLineEdit>
@@ -28,10 +29,11 @@ public:
 
     // Recomputes the box that does not drive.
     void CalcLength();
-    const SongLengthState& length() const { return length_; }
+    const SongLengthState& length() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -42,7 +44,7 @@ private:
     bool placed_ = false;  // placed in the column when first shown
     QLineEdit* secsTxt_ = nullptr;
     QLineEdit* barsTxt_ = nullptr;
-    SongLengthState length_;
+    SongLengthState& length_;
 };
 
 }  // namespace tempolan
