@@ -70,7 +70,9 @@ private slots:
         const QRect main = Main()->frameGeometry();
         const QRect f = Watch()->frameGeometry();
         QCOMPARE(f.x(), qMax(0, main.x() - f.width()));
-        QCOMPARE(f.y(), main.y() + Tw(kTapTempoHeight + kSongLengthHeight + kBarsPMHeight));
+        const int decoration = main.height() - Main()->height();  // each window's above
+        QCOMPARE(f.y(), main.y() + Tw(kTapTempoHeight + kSongLengthHeight + kBarsPMHeight) +
+                            3 * decoration);
         Watch()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Control<QPushButton>("CQ1Frm", "SSCommand4")->click();
@@ -93,8 +95,11 @@ private slots:
         QVERIFY(ShowsStop());
         Ticks(1);
         QCOMPARE(Shown(), QString("0000:69 "));  // 56.5 + 2 + 10.9 = 69.4
-        // A held key's repeats do not toggle it again; Tab leaves it alone.
+        // Each repeat of a held key toggles it again; Tab leaves it alone.
         Key("StStpBtn", Qt::Key_Space, true);
+        QVERIFY(!ShowsStop());
+        Key("StStpBtn", Qt::Key_Space, true);
+        QVERIFY(ShowsStop());
         Key("StStpBtn", Qt::Key_Tab);
         QVERIFY(ShowsStop());
         // The second press of a double click counts as a press of its own.

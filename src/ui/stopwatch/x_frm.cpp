@@ -49,11 +49,12 @@ QPixmap ButtonPicture(bool go, QSize size) {
 // double-click event, which is swallowed so the button does nothing more with it).
 bool IsMouseDown(QEvent::Type type) { return type == QEvent::MouseButtonPress; }
 
-// A key going down that works the buttons: not a held key's repeat, not the focus keys.
+// A key going down that works the buttons, a held key's repeats included; the focus keys
+// still move the focus.
 bool IsKeyDown(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    return !key->isAutoRepeat() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+    return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
 }
 
 }  // namespace
@@ -170,7 +171,8 @@ bool XFrm::eventFilter(QObject* watched, QEvent* event) {
 void XFrm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight + kBarsPMHeight);
+        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight + kBarsPMHeight,
+                      3);
     }
     QWidget::showEvent(event);
 }

@@ -1,8 +1,8 @@
 // XFrm: the Stopwatch, seconds and hundredths counted by a 109 ms HiTime (Timer1) that adds
 // 10.9 hundredths on each tick (logic/tools/stopwatch.h).
 //
-// StStpBtn starts and stops it on a mouse button going down or a key going down (a held key's
-// repeats do not toggle it again; Tab still moves the focus); ResetBtn clears the count, by
+// StStpBtn starts and stops it on a mouse button going down or a key going down (each repeat
+// of a held key toggles it again; Tab still moves the focus); ResetBtn clears the count, by
 // mouse to 0, by key to the start offset while running. Neither reset stops a running watch.
 // Closing the window stops the timer and destroys the window, so the next opening starts
 // afresh.
