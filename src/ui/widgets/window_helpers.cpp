@@ -25,13 +25,17 @@ void CentreWindow(QWidget* window) {
     window->move(Tw(pos.left), Tw(pos.top));
 }
 
-void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips) {
+void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips, int windowsAbove) {
     QWidget* main = forms.find("MainFrm");
     if (!main) return CentreWindow(window);
     const QRect frame = main->frameGeometry();
+    // The windows above are laid out by their inner sizes; on a desktop each also has its
+    // title bar and border, which a window not yet shown cannot tell, so the main window's
+    // stand for them.
+    const int decoration = frame.height() - main->height();
     const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(frame.y()), aboveTwips,
                                             ToTwips(window->frameGeometry().width()));
-    window->move(Tw(p.left), Tw(p.top));
+    window->move(Tw(p.left), Tw(p.top) + windowsAbove * decoration);
 }
 
 void KeepOnTop(QWidget* window) {
