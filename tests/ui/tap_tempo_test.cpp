@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -116,6 +117,13 @@ private slots:
         Tap()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Tap()));
         QVERIFY(timer->isEnabled());
+
+        // Chord Cue's Tap button opens it too.
+        Tap()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Tap());
+        Control<QPushButton>("CQ1Frm", "SSCommand3")->click();
+        QVERIFY(Tap() && Tap()->isVisible());
     }
 
     // Steady taps at 120: nothing before the third tap, the tempo times trim / 60 from the
@@ -290,6 +298,11 @@ private slots:
 
     void statusTips_andTheFocusOnTheTapButton() {
         open();
+        In("ResetBtn")->setFocus();
+        In("TapBtn")->setFocus();
+        QCOMPARE(StatusText(), QString(" Press the Spacebar or the &TAP button in time with the beat to find the tempo."));
+        QCOMPARE(In("Label2")->toolTip(), QString("double-click to fine-tune"));
+        QCOMPARE(In("SSCommand1")->toolTip(), QString("sets this tempo as the main tempo"));
         MoveOver(In("ResetBtn"));
         QCOMPARE(StatusText(), QString(" The &Reset button resets the tempo counter."));
         MoveOver(In("SSCommand1"));
