@@ -13,6 +13,7 @@
 
 #include "logic/help/help_page.h"
 #include "logic/help/topic_file.h"
+#include "broken_print.h"
 #include "pdf_text.h"
 #include "ui/help/help_library.h"
 #include "ui/tap_tempo/tap_temp_frm.h"
@@ -92,47 +93,6 @@ QStringList Rows(QListWidget* list) {
     for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
     return rows;
 }
-
-// A print service whose jobs fail to start, fail as they are sent, or are cancelled by the
-// user in the file dialog.
-class BrokenPrintService : public PrintService {
-  public:
-    enum Mode { FailToStart, FailToSend, Cancel };
-    explicit BrokenPrintService(Mode mode, QString path)
-        : mode_(mode), pdf_(MakePdfPrintService(path)) {}
-    std::unique_ptr<Printer> begin(QWidget* parent, const QString& name,
-                                   Outcome* outcome) override {
-        if (mode_ != FailToSend) {
-            *outcome = mode_ == Cancel ? Outcome::Cancelled : Outcome::Failed;
-            return nullptr;
-        }
-        return std::make_unique<Unsent>(pdf_->begin(parent, name, outcome));
-    }
-
-  private:
-    // Prints into the PDF but reports the sending as failed, leaving nothing behind.
-    struct Unsent : Printer {
-        explicit Unsent(std::unique_ptr<Printer> job) : job_(std::move(job)) {}
-        double fontSize() const override { return job_->fontSize(); }
-        void setFontSize(double points) override { job_->setFontSize(points); }
-        void setBold(bool on) override { job_->setBold(on); }
-        void setPortrait() override { job_->setPortrait(); }
-        void printLine(const QString& text) override { job_->printLine(text); }
-        void drawPicture(const QImage& p, double x, double y, double w, double h) override {
-            job_->drawPicture(p, x, y, w, h);
-        }
-        double currentY() const override { return job_->currentY(); }
-        double printableWidth() const override { return job_->printableWidth(); }
-        bool end() override {
-            job_->abandon();
-            return false;
-        }
-        void abandon() override { job_->abandon(); }
-        std::unique_ptr<Printer> job_;
-    };
-    Mode mode_;
-    std::unique_ptr<PrintService> pdf_;
-};
 
 }  // namespace
 
@@ -491,13 +451,13 @@ class HelpTest : public ShownProgramTest {
         cursor.setPosition(0);
         cursor.setPosition(12, QTextCursor::KeepAnchor);
         Text1()->setTextCursor(cursor);
-        const QString selected = TopicOf("Using Tempolan Pro").left(12);
-        QGuiApplication::clipboard()->setText("before");
-        QTest::keyClick(Text1(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+        // With a selection the command leaves the clipboard as it was; the text box's own
+        // Ctrl+C copies the selection.
         QGuiApplication::clipboard()->setText("before");
         Action("CopyMnu")->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+        QTest::keyClick(Text1(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), TopicOf("Using Tempolan Pro").left(12));
     }
 
     void fontMenu_sizesAndCheckMarks() {

@@ -380,11 +380,10 @@ void HelpFrm::chooseFont(HelpFont choice) {
     text1_->setFont(f);
 }
 
-// Without a selection the whole text goes onto the clipboard; a selection is copied as it is.
+// Without a selection the whole text goes onto the clipboard; with one the command leaves the
+// clipboard as it is (Ctrl+C in the text box copies the selection itself).
 void HelpFrm::CopyMnu_Click() {
-    const QTextCursor cursor = text1_->textCursor();
-    CopyTextToClipboard(cursor.hasSelection() ? cursor.selection().toPlainText()
-                                              : text1_->toPlainText());
+    if (!text1_->textCursor().hasSelection()) CopyTextToClipboard(text1_->toPlainText());
 }
 
 // ---- Printing -------------------------------------------------------------------------------
@@ -465,10 +464,10 @@ bool HelpFrm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::ShortcutOverride:
-            // Ctrl+C in the text box is the Edit menu's Copy, which copies the whole text
-            // when nothing is selected.
+            // Ctrl+C in the text box is the Edit menu's Copy, which copies the whole text,
+            // when nothing is selected; a selection the text box copies as text boxes do.
             if (watched == text1_ && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-                event->ignore();
+                event->setAccepted(text1_->textCursor().hasSelection());
                 return true;
             }
             break;

@@ -11,8 +11,9 @@
 //
 // The navigation state lives in the program state, so closing the viewer (which closes the
 // popup and the finder and destroys the window) keeps it for the next opening. Copy puts the
-// selection, or the whole text when nothing is selected, on the clipboard; Print sends the
-// title and the text, wrapped, through the printer service.
+// whole text on the clipboard when nothing is selected and leaves it alone otherwise (Ctrl+C
+// in the text box then copies the selection, as text boxes do); Print sends the title and the
+// text, wrapped, through the printer service.
 #pragma once
 
 #include <QLabel>
