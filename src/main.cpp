@@ -1,48 +1,61 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/program.h"
 
 namespace {
 
+void Name() {
+    QCoreApplication::setApplicationName("Tempolan Pro");
+    QCoreApplication::setApplicationVersion(TEMPOLAN_VERSION);
+}
+
 // --help and --version answer on the terminal and end the program; they work without a
-// display, so they are read before the windowing system is reached.
-void ReadCommandLine(const QCoreApplication& app) {
+// display, so they are read before the windowing system is reached. Only those options are
+// read: whatever else stands on the command line (Qt's own -platform or -style, say) is left to
+// Qt as before.
+constexpr const char* kTerminalOptions[] = {"-h", "--help", "--help-all", "-?", "-help", "-v", "--version"};
+
+bool IsTerminalOption(const char* argument) {
+    for (const char* option : kTerminalOptions)
+        if (std::strcmp(argument, option) == 0) return true;
+    return false;
+}
+
+bool AsksForHelpOrVersion(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (IsTerminalOption(argv[i])) return true;
+    return false;
+}
+
+[[noreturn]] void AnswerOnTheTerminal(int argc, char* argv[]) {
+    QCoreApplication terminal(argc, argv);
+    Name();
     QCommandLineParser options;
     options.setApplicationDescription(
         "Turns a tempo into echo delay times and back, with a metronome, Chord Cue, a Virtual "
         "Guitar and the musician's calculators.");
     options.addHelpOption();
     options.addVersionOption();
-    options.process(app);
-}
-
-bool AsksForHelpOrVersion(int argc, char* argv[]) {
+    QStringList arguments{QCoreApplication::applicationFilePath()};
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"-h", "--help", "--help-all", "-?", "-help", "-v", "--version"})
-            if (std::strcmp(argv[i], option) == 0) return true;
-    return false;
-}
-
-void Name() {
-    QCoreApplication::setApplicationName("Tempolan Pro");
-    QCoreApplication::setApplicationVersion(TEMPOLAN_VERSION);
+        if (IsTerminalOption(argv[i])) arguments << QString::fromLocal8Bit(argv[i]);
+    options.process(arguments);  // shows the help or the version and ends the program
+    std::exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (AsksForHelpOrVersion(argc, argv)) {
-        QCoreApplication terminal(argc, argv);
-        Name();
-        ReadCommandLine(terminal);
-    }
+    if (AsksForHelpOrVersion(argc, argv)) AnswerOnTheTerminal(argc, argv);
     QApplication app(argc, argv);
     Name();
+    // The desktop entry the program belongs to, for its icon and grouping on Wayland.
+    QGuiApplication::setDesktopFileName("org.tempolan.TempolanPro");
     QApplication::setQuitOnLastWindowClosed(false);
-    ReadCommandLine(app);
 
     tempolan::Program program;
     program.start();

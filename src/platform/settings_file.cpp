@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "platform/install_paths.h"
+
 namespace tempolan {
 namespace {
 
@@ -34,8 +36,10 @@ std::string SettingsPath() { return g_folder + kSettingsFileName; }
 
 std::string ChooseSettingsFolder(const std::string& appFolder, const std::string& configFolder) {
     struct stat st {};
-    if (::stat(appFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) &&
-        ::access(appFolder.c_str(), W_OK) == 0)
+    const QString folder = QDir(QString::fromStdString(appFolder)).absolutePath() + '/';
+    const bool installed = SoundFolderFor(folder) != folder;
+    if (!installed && ::stat(appFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & 0222) && ::access(appFolder.c_str(), W_OK) == 0)
         return appFolder;
     QDir().mkpath(QString::fromStdString(configFolder));
     return configFolder;

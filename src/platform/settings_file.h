@@ -24,7 +24,9 @@ std::string SettingsPath();
 
 // The folder for the settings file: the program's folder when it can be written (the build
 // tree, a portable copy), otherwise configFolder, created when missing. A folder whose
-// permissions let nobody write counts as read-only even for root, who could.
+// permissions let nobody write counts as read-only even for root, who could; so does the
+// folder of an installed program (its click sounds under ../share/tempolan, not beside it),
+// which is the system's even where root could write it.
 std::string ChooseSettingsFolder(const std::string& appFolder, const std::string& configFolder);
 // The program's folder in the user's configuration folder: "~/.config/tempolan/" unless
 // XDG_CONFIG_HOME says otherwise.

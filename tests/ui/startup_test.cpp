@@ -1,4 +1,5 @@
 // Start-up, the message box and the end of the program, driven as a user would.
+#include <QScrollBar>
 #include <QtTest>
 
 #include <random>
@@ -170,16 +171,12 @@ private slots:
             options.folder = installed.path();
             ProgramRun run(std::move(options));
             QCOMPARE(App().state.TapTrim, 60);
+            // The calibration is saved, into the configuration folder.
+            App().forms.get("TapTrimFrm");
+            Control<QScrollBar>("TapTrimFrm", "HScroll1")->setValue(55);
         }
         QVERIFY(!QFile::exists(installed.filePath("tempolan.ini")));
         QVERIFY(QFile::exists(configFile));
-        QByteArray file;
-        PutRecord(file, 1, 2, 55);
-        {
-            QFile f(configFile);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
         {
             ProgramRun::Options options;
             options.folder = installed.path();
@@ -194,6 +191,19 @@ private slots:
             QVERIFY(QFile::exists(run.settingsPath()));
         }
         QVERIFY(!QFile::exists(configFile));
+
+        // An installed program, its click sounds under ../share/tempolan, keeps its settings in
+        // the configuration folder even where it could write beside itself (run as root).
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/tempolan"));
+        QFile(prefix.filePath("share/tempolan/a.wav")).open(QIODevice::WriteOnly);
+        {
+            ProgramRun::Options options;
+            options.folder = prefix.filePath("bin");
+            ProgramRun run(std::move(options));
+        }
+        QVERIFY(!QFile::exists(prefix.filePath("bin/tempolan.ini")));
+        QVERIFY(QFile::exists(configFile));
         qunsetenv("XDG_CONFIG_HOME");
     }
 
