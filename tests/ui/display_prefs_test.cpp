@@ -213,8 +213,11 @@ class DisplayPrefsTest : public ShownProgramTest {
         QFETCH(QColor, text);
         QFETCH(QColor, lines);
         OpenPrefs();
-        // From dark red lines, so that black ones show the change too.
-        Main()->LineColSetRed();
+        // From lines of the other colour, so that every scheme shows its change.
+        if (lines == QColor(Qt::black))
+            Main()->LineColSetRed();
+        else
+            Main()->LineColSetBlack();
         Choose(qPrintable(panel));
         QWidget* tempo = Control<QWidget>("MainFrm", "TempoTxt");
         QCOMPARE(Shown(tempo, Colour::Back), back);
@@ -283,7 +286,10 @@ class DisplayPrefsTest : public ShownProgramTest {
         PutRecord(before, 2, 3, 0x12345678);  // reserved: never touched
         run_->writeSettings(before);
         App().forms.get("TapTrimFrm")->show();
-        OpenPrefs();
+        Main()->findChild<QAction*>("AboutMnu")->trigger();
+        QVERIFY(Window("SplashFrm") && Window("SplashFrm")->isVisible());
+        Main()->findChild<QAction*>("DisplayPrefsMnu")->trigger();
+        QVERIFY(Prefs() && Prefs()->isVisible());
         Choose("SSPanel12");
         Swatch("RedBtn");
         QTest::mouseClick(Option("TipsOptn"), Qt::LeftButton, {},
@@ -291,7 +297,8 @@ class DisplayPrefsTest : public ShownProgramTest {
         Save();
         Flush();
         QVERIFY(!Prefs());
-        QVERIFY(!Window("TapTrimFrm"));
+        QVERIFY(!Window("TapTrimFrm"));  // both closed before the file is written
+        QVERIFY(!Window("SplashFrm") || !Window("SplashFrm")->isVisible());
         QVERIFY(!Window("CMBox"));
         const QByteArray file = run_->settings();
         QCOMPARE(Record(file, 3), Rec(3, 0xFFC0FF));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace tempolan::test {
 
@@ -26,8 +27,13 @@ inline QString PdfText(const QString& path) {
 // pdftotext reads each blank run as one space, so the blanks are counted back from where
 // pdftotext places each word (-bbox): a gap, or the distance from the printable area's left
 // edge, divided by the width of a blank at the line's size. The printer's font is Arial
-// (Liberation Sans): a word's box is 1.117 times the font size high, a blank 0.2778 wide.
-inline QStringList PdfLines(const QString& path) {
+// (Liberation Sans): a word's box is 1.117 times the font size high, a blank 0.2778 wide, so
+// each line's printed size in points comes with it.
+struct PdfLine {
+    QString text;
+    double points;
+};
+inline std::vector<PdfLine> PdfLinesWithSizes(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-bbox", path, "-"});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
@@ -61,7 +67,7 @@ inline QStringList PdfLines(const QString& path) {
         lines[{page, top}].push_back({w.captured(1).toDouble(), w.captured(3).toDouble(),
                                       w.captured(4).toDouble() - w.captured(2).toDouble(), text});
     }
-    QStringList out;
+    std::vector<PdfLine> out;
     for (auto& [at, words] : lines) {
         std::sort(words.begin(), words.end(),
                   [](const Word& a, const Word& b) { return a.x0 < b.x0; });
@@ -72,9 +78,22 @@ inline QStringList PdfLines(const QString& path) {
         QString line = blanks(words.front().x0 - margin) + words.front().text;
         for (std::size_t i = 1; i < words.size(); ++i)
             line += blanks(words[i].x0 - words[i - 1].x1) + words[i].text;
-        out << line;
+        out.push_back({line, words.front().height / 1.117});
     }
     return out;
+}
+
+inline QStringList PdfLines(const QString& path) {
+    QStringList out;
+    for (const PdfLine& line : PdfLinesWithSizes(path)) out << line.text;
+    return out;
+}
+
+// Each line's size in points by its text.
+inline std::map<QString, double> PdfLineSizes(const QString& path) {
+    std::map<QString, double> sizes;
+    for (const PdfLine& line : PdfLinesWithSizes(path)) sizes[line.text] = line.points;
+    return sizes;
 }
 
 // Renders the first page of the PDF at path into pngBase.png (pdftoppm's own naming aside).
