@@ -83,7 +83,9 @@ void CheckText(std::string_view text) {
             Require(numeric && tempo.value >= 1 && tempo.value <= 9999, "tempo accepted in range");
             break;
         case TempoVerdict::ResetLow: Require(numeric && value < 1, "tempo low"); break;
-        case TempoVerdict::ResetHigh: Require(tempo.value > 9999, "tempo high"); break;
+        case TempoVerdict::ResetHigh:
+            Require(tempo.value > 9999 && tempo.value == (numeric ? value : lead), "tempo high");
+            break;
         case TempoVerdict::ResetError: Require(!numeric && lead < 1, "tempo error"); break;
         case TempoVerdict::Ignore:
             Require(!numeric && lead >= 1 && lead <= 9999, "tempo ignored");
@@ -91,7 +93,9 @@ void CheckText(std::string_view text) {
     }
     const DelayVerdict delay = CheckDelayText(text);
     Require((delay == DelayVerdict::NotNumeric) == !numeric, "delay not numeric");
-    if (delay == DelayVerdict::Accept) Require(value >= 1 && value <= 99999, "delay in range");
+    if (numeric)
+        Require((delay == DelayVerdict::Accept) == (value >= 1 && value <= 99999),
+                "a numeric delay is taken exactly when it lies in 1 to 99999");
 
     (void)QuantEntryFromText(text);
     (void)NoteTypeFromText(text);

@@ -77,7 +77,13 @@ void CheckAllRecords(const Bytes& file) {
     const int last = static_cast<int>(file.size() / kRecordSize) + 2;
     for (int n = -1; n <= last; ++n)
         RequireSame(ReadRecord(n), Expected(file, n), "a record reads as the format says");
-    (void)ReadDisplayPrefs();
+    const DisplayPrefs prefs = ReadDisplayPrefs();
+    Require(prefs.DisplayBackColour == Expected(file, record::kDisplayBackColour).number() &&
+                prefs.LabelColour == Expected(file, record::kLabelColour).number() &&
+                prefs.DisplayTextColour == Expected(file, record::kDisplayTextColour).number() &&
+                prefs.TipsOn == static_cast<std::int16_t>(Expected(file, record::kTipsOn).number()) &&
+                prefs.GridLineScheme == Expected(file, record::kGridLineScheme).number(),
+            "the display preferences are records 3 to 7 as they read");
 }
 
 }  // namespace
@@ -109,11 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tag == Tag::Int32) back = TaggedValue::Int32(value);
         if (n > 1000) {
             // Far past the end: the file grows sparse to hundreds of gigabytes, so only the
-            // record is read back before the file is cut back to its length.
-            const auto oldLength = std::filesystem::file_size(SettingsPath());
+            // record is read back before the file is cut back to its length, where it must
+            // hold what it held.
+            const Bytes old = FileBytes();
             WriteRecord(n, {tag, value});
             RequireSame(ReadRecord(n), back, "a record written far past the end reads back");
-            std::filesystem::resize_file(SettingsPath(), oldLength);
+            std::filesystem::resize_file(SettingsPath(), old.size());
+            Require(FileBytes() == old, "a write far past the end leaves the file's bytes alone");
             continue;
         }
         const Bytes before = FileBytes();

@@ -3,7 +3,9 @@
 // The finder's type-to-highlight match and the title look-up agree with a plain walk over the
 // titles; a help file of any bytes gives at least one paragraph and topics the viewer can
 // show; printed lines hold no line breaks; NumText gives a blank or "-" and a number text that
-// reads back as the value it was given to 15 digits, with no "0" before the point.
+// reads back as the value it was given to 15 digits, with no "0" before the point; the print
+// window's keyword is the caption in capitals and nothing else, and the chart prints the
+// caption as typed and the tempo by NumText.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +76,8 @@ void CheckHelpFile(const std::string& text) {
         Require(line.find_first_of("\r\n") == std::string::npos, "a printed line has no breaks");
 }
 
+void CheckChart(const std::string& text, const std::optional<std::string>& num);
+
 void CheckNumText(const std::string& text) {
     const double value = LeadingValue(text);
     const std::optional<std::string> num = NumText(text);
@@ -95,11 +99,35 @@ void CheckNumText(const std::string& text) {
     else if (std::isfinite(NumericValue(text)))
         Require(two == Format00(NumericValue(text)), "TwoDecimals is Format00");
 
+    CheckChart(text, num);
+}
+
+// The print window's texts: the keyword is the caption in capitals, nothing around it; the
+// chart prints the typed caption as it stands and the tempo by NumText.
+void CheckChart(const std::string& text, const std::optional<std::string>& num) {
+    std::string upper = text;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    Require(IsDiagnosticsKeyword(text) == (upper == kDiagnosticsKeyword),
+            "the keyword is the caption in any case, nothing more");
+
     ChartValues values;
     values.tempo = values.delay = values.songSeconds = values.barsPerMinute = text;
     values.caption = values.sampleRate = values.totalSamples = text;
-    (void)ChartSteps(values, ChartSections{});
-    (void)IsDiagnosticsKeyword(text);
+    const std::optional<std::vector<ChartStep>> steps = ChartSteps(values, ChartSections{});
+    if (!num) {
+        Require(!steps, "a value beyond a double's range abandons the chart");
+        return;
+    }
+    if (!steps) return;  // another value that cannot be formatted
+    bool caption = false, tempo = false;
+    for (const ChartStep& step : *steps) {
+        if (step.kind != ChartStep::Kind::Line) continue;
+        caption |= step.text == " " + text;
+        tempo |= step.text == "  Tempo: " + *num + " bpm";
+    }
+    Require(caption, "the caption is printed as typed");
+    Require(tempo, "the tempo line is NumText of the tempo box");
 }
 
 }  // namespace
