@@ -13,6 +13,7 @@
 #include "model/metronome.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
+#include "platform/sound_player.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
 #include "../ui/ui_support.h"
@@ -197,6 +198,63 @@ private slots:
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         run.exercise();
         QVERIFY(!App().state.Ended);
+    }
+
+    // The server killed while the metronome's audio click plays into it through the real
+    // sound player: the program goes on, new JACK clients of the program (the MIDI setup's
+    // total reset) leave the player's lost stream alone, and the metronome can be stopped and
+    // started again and the program ended.
+    void serverKilledWhileTheAudioClickPlays_leavesTheProgramRunning() {
+        TestJackServer server;
+        QVERIFY2(server.start("killed-audio"), "jackd could not be started");
+        JackRecorder listener;
+        QVERIFY(listener.open("listener", true));
+        QTemporaryDir folder;  // the program's folder, with its click sounds
+        for (const char* click : {"a.wav", "b.wav"})
+            QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/" + click,
+                                folder.filePath(click)));
+        ProgramRun::Options options;
+        options.folder = folder.path();
+        options.midi = MakeRtMidiBackend();
+        options.sound = MakeAudioPlayer();
+        ProgramRun run(std::move(options));
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+        const QString tempo = Main()->findChild<QLineEdit*>("TempoTxt")->text();
+        Main()->findChild<QAction*>("AudiOutMnu")->trigger();
+        QVERIFY(App().metronome.state.AudioClick);
+        Main()->MetroOnOff();
+        QVERIFY2(listener.connectFrom("Tempolan Pro", true), "the click's stream is not on the server");
+        // Ticks by hand carry their due moments, half a second apart from the start: the
+        // clicks sound then.
+        App().metronome.regT()->tick();
+        App().metronome.regT()->tick();
+        QTest::qWait(1500);
+        QVERIFY2(!JackRecorder::onsets(listener.takeAudio(), 0).empty(), "no click was heard");
+
+        server.process.kill();
+        server.process.waitForFinished(20000);
+        QCOMPARE(server.process.state(), QProcess::NotRunning);
+        QTRY_VERIFY(listener.lost());
+        QTest::qWait(500);  // the player's stream hears of it on a thread of its own
+        for (int i = 0; i < 4; ++i) {
+            App().metronome.regT()->tick();
+            QCoreApplication::processEvents();
+        }
+        Setup()->show();
+        QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Main()->MetroOnOff();
+        Main()->MetroOnOff();
+        for (int i = 0; i < 4; ++i) {
+            App().metronome.regT()->tick();
+            QCoreApplication::processEvents();
+        }
+        Main()->MetroOnOff();
+        QVERIFY(!App().state.Ended);
+        QVERIFY(Main()->isVisible());
+        QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
     }
 };
 
