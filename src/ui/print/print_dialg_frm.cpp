@@ -43,6 +43,11 @@ QLineEdit* Box(QWidget* parent, const char* name, const QString& text, QRect rec
         MakeTextBox(parent, name, text, rect, Font("MS Sans Serif", 8.25, true), align);
     box->setFrame(true);
     box->setMaxLength(maxLength);
+    // A paste cut at the length limit can split a character beyond the basic plane (an emoji)
+    // in two; the half left over goes.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& shown) {
+        if (!shown.isEmpty() && shown.back().isHighSurrogate()) box->setText(shown.chopped(1));
+    });
     SetBackColour(box, Qt::white);
     SetTextColour(box, Qt::black);
     return box;
