@@ -117,7 +117,8 @@ private slots:
     }
 
     // Closing destroys both windows: the next opening starts from the initial texts with the
-    // seconds driving, and Bars per Minute shows the value of the moment.
+    // seconds driving, and Bars per Minute shows the value of the moment. A display colour
+    // chosen meanwhile brings them back into being, hidden.
     void closing_destroysAndTheNextOpeningStartsAfresh() {
         open();
         Main()->findChild<QAction*>("BarsPMMnu")->trigger();
@@ -127,6 +128,11 @@ private slots:
         BarsPM()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Length() && !BarsPM());
+        Main()->findChild<QAction*>("DisplayPrefsMnu")->trigger();
+        QTest::mouseClick(Control<QWidget>("ColourFrm", "SSPanel12"), Qt::LeftButton);
+        QVERIFY(Length() && !Length()->isVisible());
+        QVERIFY(BarsPM() && !BarsPM()->isVisible());
+        Window("ColourFrm")->close();
         MainText("TempoTxt", "60");
         open();
         Main()->findChild<QAction*>("BarsPMMnu")->trigger();
