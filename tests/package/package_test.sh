@@ -12,7 +12,12 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cp
   { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$scratch"/out/tempolan_*.deb)
 echo "package: $(basename "$deb")"
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "no shared library dependencies"; exit 1; }
+# The program's own libraries and those of the MIDI and sound modules, which it loads only at
+# run time and would quietly do without.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6printsupport6 librtmidi librtaudio libsndfile1 libjack; do
+  grep -q "$lib" <<<"$depends" || { echo "no dependency on $lib: $depends"; exit 1; }
+done
 
 lintian --fail-on error "$deb"
 
