@@ -11,6 +11,20 @@ inline constexpr double kSongLengthHeight = 1470;
 inline constexpr double kBarsPMHeight = 825;
 inline constexpr double kStopwatchHeight = 1605;
 
+// The column's places, top to bottom.
+enum class ToolColumnSlot { TapTempo, SongLength, BarsPerMinute, Stopwatch };
+
+// How many windows stand above a place in the column.
+inline constexpr int WindowsAbove(ToolColumnSlot slot) { return static_cast<int>(slot); }
+
+// The inner heights of the windows above a place in the column, together.
+inline constexpr double HeightAbove(ToolColumnSlot slot) {
+    constexpr double heights[] = {kTapTempoHeight, kSongLengthHeight, kBarsPMHeight};
+    double above = 0;
+    for (int i = 0; i < WindowsAbove(slot); ++i) above += heights[i];
+    return above;
+}
+
 struct ColumnPlace {
     double left;
     double top;

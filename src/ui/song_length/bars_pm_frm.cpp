@@ -66,7 +66,7 @@ ColourTargets BarsPMfrm::colourTargets() const {
 void BarsPMfrm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight, 2);
+        PlaceInColumn(this, context_.forms, ToolColumnSlot::BarsPerMinute);
     }
     QWidget::showEvent(event);
 }

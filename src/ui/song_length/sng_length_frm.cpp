@@ -107,7 +107,7 @@ bool SngLengthFrm::eventFilter(QObject* watched, QEvent* event) {
 void SngLengthFrm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        PlaceInColumn(this, context_.forms, kTapTempoHeight, 1);
+        PlaceInColumn(this, context_.forms, ToolColumnSlot::SongLength);
     }
     QWidget::showEvent(event);
 }

@@ -171,8 +171,7 @@ bool XFrm::eventFilter(QObject* watched, QEvent* event) {
 void XFrm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        PlaceInColumn(this, context_.forms, kTapTempoHeight + kSongLengthHeight + kBarsPMHeight,
-                      3);
+        PlaceInColumn(this, context_.forms, ToolColumnSlot::Stopwatch);
     }
     QWidget::showEvent(event);
 }

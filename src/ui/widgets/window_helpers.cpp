@@ -25,7 +25,7 @@ void CentreWindow(QWidget* window) {
     window->move(Tw(pos.left), Tw(pos.top));
 }
 
-void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips, int windowsAbove) {
+void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot) {
     QWidget* main = forms.find("MainFrm");
     if (!main) return CentreWindow(window);
     const QRect frame = main->frameGeometry();
@@ -33,9 +33,9 @@ void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips, int w
     // title bar and border, which a window not yet shown cannot tell, so the main window's
     // stand for them.
     const int decoration = frame.height() - main->height();
-    const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(frame.y()), aboveTwips,
-                                            ToTwips(window->frameGeometry().width()));
-    window->move(Tw(p.left), Tw(p.top) + windowsAbove * decoration);
+    const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(frame.y()),
+                                            HeightAbove(slot), ToTwips(window->frameGeometry().width()));
+    window->move(Tw(p.left), Tw(p.top) + WindowsAbove(slot) * decoration);
 }
 
 void KeepOnTop(QWidget* window) {

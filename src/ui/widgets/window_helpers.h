@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "logic/tools/tool_column.h"
+
 namespace tempolan {
 
 class Forms;
@@ -13,11 +15,11 @@ struct AppContext;
 
 void CentreWindow(QWidget* window);
 // Puts the window's right edge at the main window's left edge (a left edge beyond the
-// screen's is set to 0), below the main window's top by the heights of the windowsAbove
-// windows above it in the column: aboveTwips, their inner heights together, and a title bar
-// and border each, as tall as the main window's; without a main window, the window is
-// centred. The column's order is in logic/tools/tool_column.h.
-void PlaceInColumn(QWidget* window, const Forms& forms, double aboveTwips, int windowsAbove);
+// screen's is set to 0), below the main window's top by the heights of the windows above its
+// place in the column: their inner heights, and a title bar and border each, as tall as the
+// main window's; without a main window, the window is centred. The column's order is in
+// logic/tools/tool_column.h.
+void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot);
 void KeepOnTop(QWidget* window);
 // The window by name, brought into being hidden when it does not exist: the main window's
 // request flags are held back while it loads, so a mere touch (reading a value, painting the
