@@ -35,14 +35,19 @@ void Require(bool condition, const char* what) {
     }
 }
 
-// A folder of its own for the settings file, removed when the fuzzer ends its run.
+// A folder of its own for the settings file, removed when the fuzzer ends its run. Every
+// write replaces the file and syncs it to the disk, so the folder lies in memory where the
+// machine has such a place.
 std::string g_folder;
 
 const std::string& Folder() {
     if (g_folder.empty()) {
-        char name[] = "/tmp/tempolan-fuzz-XXXXXX";
-        Require(mkdtemp(name) != nullptr, "a temporary folder");
-        g_folder = std::string(name) + "/";
+        std::string name = "/dev/shm/tempolan-fuzz-XXXXXX";
+        if (!mkdtemp(name.data())) {
+            name = "/tmp/tempolan-fuzz-XXXXXX";
+            Require(mkdtemp(name.data()) != nullptr, "a temporary folder");
+        }
+        g_folder = name + "/";
         std::atexit([] { std::filesystem::remove_all(g_folder); });
     }
     return g_folder;
@@ -53,7 +58,9 @@ Bytes FileBytes() {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int Get16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+int Get16(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
 
 // The record as the format reads it from the bytes.
 TaggedValue Expected(const Bytes& file, int n) {
@@ -63,9 +70,12 @@ TaggedValue Expected(const Bytes& file, int n) {
     const std::uint32_t low = static_cast<std::uint32_t>(Get16(file, start + 2));
     const std::uint32_t high = static_cast<std::uint32_t>(Get16(file, start + 4));
     switch (Get16(file, start)) {
-        case 2: return TaggedValue::Int16(static_cast<std::int16_t>(low));
-        case 3: return TaggedValue::Int32(static_cast<std::int32_t>(low | high << 16));
-        default: return {};
+        case 2:
+            return TaggedValue::Int16(static_cast<std::int16_t>(low));
+        case 3:
+            return TaggedValue::Int32(static_cast<std::int32_t>(low | high << 16));
+        default:
+            return {};
     }
 }
 
@@ -78,12 +88,13 @@ void CheckAllRecords(const Bytes& file) {
     for (int n = -1; n <= last; ++n)
         RequireSame(ReadRecord(n), Expected(file, n), "a record reads as the format says");
     const DisplayPrefs prefs = ReadDisplayPrefs();
-    Require(prefs.DisplayBackColour == Expected(file, record::kDisplayBackColour).number() &&
-                prefs.LabelColour == Expected(file, record::kLabelColour).number() &&
-                prefs.DisplayTextColour == Expected(file, record::kDisplayTextColour).number() &&
-                prefs.TipsOn == static_cast<std::int16_t>(Expected(file, record::kTipsOn).number()) &&
-                prefs.GridLineScheme == Expected(file, record::kGridLineScheme).number(),
-            "the display preferences are records 3 to 7 as they read");
+    Require(
+        prefs.DisplayBackColour == Expected(file, record::kDisplayBackColour).number() &&
+            prefs.LabelColour == Expected(file, record::kLabelColour).number() &&
+            prefs.DisplayTextColour == Expected(file, record::kDisplayTextColour).number() &&
+            prefs.TipsOn == static_cast<std::int16_t>(Expected(file, record::kTipsOn).number()) &&
+            prefs.GridLineScheme == Expected(file, record::kGridLineScheme).number(),
+        "the display preferences are records 3 to 7 as they read");
 }
 
 }  // namespace
@@ -103,13 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::size_t i = 2 + length; i + 6 <= size; i += 6) {
         // Mostly the first records, now and then one of the last the record numbers reach.
-        const int n = data[i] >= 0xF0 ? std::numeric_limits<int>::max() - (data[i] & 0x0F)
-                                      : data[i] % 40 - 2;
+        const int n =
+            data[i] >= 0xF0 ? std::numeric_limits<int>::max() - (data[i] & 0x0F) : data[i] % 40 - 2;
         const auto tag = static_cast<Tag>(data[i + 1] % 5);
-        const auto value = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(data[i + 2]) | static_cast<std::uint32_t>(data[i + 3]) << 8 |
-            static_cast<std::uint32_t>(data[i + 4]) << 16 |
-            static_cast<std::uint32_t>(data[i + 5]) << 24);
+        const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(data[i + 2]) |
+                                                     static_cast<std::uint32_t>(data[i + 3]) << 8 |
+                                                     static_cast<std::uint32_t>(data[i + 4]) << 16 |
+                                                     static_cast<std::uint32_t>(data[i + 5]) << 24);
         TaggedValue back = {};
         if (tag == Tag::Int16) back = TaggedValue::Int16(static_cast<std::int16_t>(value));
         if (tag == Tag::Int32) back = TaggedValue::Int32(value);
@@ -118,14 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // record is read back before the file is cut back to its length, where it must
             // hold what it held.
             const Bytes old = FileBytes();
-            WriteRecord(n, {tag, value});
+            Require(WriteRecord(n, {tag, value}), "a write far past the end succeeds");
             RequireSame(ReadRecord(n), back, "a record written far past the end reads back");
             std::filesystem::resize_file(SettingsPath(), old.size());
             Require(FileBytes() == old, "a write far past the end leaves the file's bytes alone");
             continue;
         }
         const Bytes before = FileBytes();
-        WriteRecord(n, {tag, value});
+        Require(WriteRecord(n, {tag, value}) == (n >= 1), "a write succeeds when n is a record");
         const Bytes after = FileBytes();
 
         Bytes expected = before;

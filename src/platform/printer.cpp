@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cstdio>
 
 namespace tempolan {
 namespace {
@@ -16,10 +19,17 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kTwipsPerPixel = 15.0;  // a picture's own size, at 96 pixels to the inch
 
+// The process's umask, which can only be read by setting it.
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 // One job over QPrinter. A PDF job writes into a scratch file beside its target and moves it
 // into place only when the job ends, so an abandoned or failed job leaves no file behind.
 class QtPrinter final : public Printer {
-public:
+  public:
     explicit QtPrinter(const QString& documentName) : printer_(QPrinter::HighResolution) {
         printer_.setDocName(documentName);
         printer_.setPageOrientation(QPageLayout::Portrait);
@@ -83,8 +93,15 @@ public:
     bool end() override {
         if (!painter_.isActive() || !painter_.end()) return false;
         if (target_.isEmpty()) return printer_.printerState() != QPrinter::Error;
-        QFile::remove(target_);
-        if (!QFile::rename(scratch_->fileName(), target_)) return false;
+        // The scratch file is the user's alone until now; the page takes the mode of the file
+        // it replaces, or of any new file the user makes.
+        const QByteArray scratch = QFile::encodeName(scratch_->fileName());
+        const QByteArray target = QFile::encodeName(target_);
+        struct stat replaced {};
+        mode_t mode = 0666 & ~CurrentUmask();
+        if (::stat(target.constData(), &replaced) == 0) mode = replaced.st_mode & 07777;
+        if (::chmod(scratch.constData(), mode) != 0) return false;
+        if (::rename(scratch.constData(), target.constData()) != 0) return false;
         scratch_->setAutoRemove(false);
         return true;
     }
@@ -95,7 +112,7 @@ public:
         // The scratch file, if any, goes with scratch_.
     }
 
-private:
+  private:
     double px(double twips) const { return twips * printer_.resolution() / kTwipsPerInch; }
     double pageHeight() const {
         return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
@@ -118,18 +135,29 @@ std::unique_ptr<Printer> StartJob(std::unique_ptr<QtPrinter> job, PrintService::
     return job;
 }
 
-// A file name made from a document's name: no folder separators or control characters.
+// The invisible marks that change the direction text runs in, which can make a file name
+// read otherwise than it is ("evil\u202Efdp.exe" shows as "evilexe.pdf").
+bool IsBidiControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+// A file name made from a document's name: no folder separators, control characters or
+// direction marks.
 QString FileNameFor(const QString& documentName) {
     QString name;
-    for (QChar c : documentName)
+    for (QChar c : documentName) {
+        if (IsBidiControl(c)) continue;
         name += (c == '/' || c == '\\' || c.category() == QChar::Other_Control) ? QChar('-') : c;
+    }
     name = name.trimmed();
     if (name.isEmpty() || name.startsWith('.')) name.prepend("Tempolan Pro");
     return name + ".pdf";
 }
 
 class SystemPrintService final : public PrintService {
-public:
+  public:
     explicit SystemPrintService(std::function<bool()> hasPrinter)
         : hasPrinter_(hasPrinter ? std::move(hasPrinter) : [] {
               return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -141,15 +169,17 @@ public:
         if (!hasPrinter_()) {
             QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-            QString path = QFileDialog::getSaveFileName(
-                parent, "Save the Page as a PDF File",
-                QDir(folder).filePath(FileNameFor(documentName)), "PDF files (*.pdf)");
-            if (path.isEmpty()) {
+            QFileDialog dialog(parent, "Save the Page as a PDF File", folder, "PDF files (*.pdf)");
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            // The dialog adds the suffix to a name typed without one before it asks whether to
+            // replace an existing file, so the question covers the file really written.
+            dialog.setDefaultSuffix("pdf");
+            dialog.selectFile(FileNameFor(documentName));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
                 *outcome = Outcome::Cancelled;
                 return nullptr;
             }
-            if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
-            if (!job->toPdf(path)) {
+            if (!job->toPdf(dialog.selectedFiles().constFirst())) {
                 *outcome = Outcome::Failed;
                 return nullptr;
             }
@@ -157,12 +187,12 @@ public:
         return StartJob(std::move(job), outcome);
     }
 
-private:
+  private:
     std::function<bool()> hasPrinter_;
 };
 
 class PdfPrintService final : public PrintService {
-public:
+  public:
     explicit PdfPrintService(QString path) : path_(std::move(path)) {}
     std::unique_ptr<Printer> begin(QWidget*, const QString& documentName,
                                    Outcome* outcome) override {
@@ -174,7 +204,7 @@ public:
         return StartJob(std::move(job), outcome);
     }
 
-private:
+  private:
     QString path_;
 };
 

@@ -1,6 +1,6 @@
 // The settings file "tempolan.ini" beside the program, or in the user's configuration folder
-// when the program's folder cannot be written (an installed program): fixed 112-byte records, each holding
-// one tagged integer at its start (tag: 0 empty, 2 signed 16-bit, 3 signed 32-bit, all
+// when the program's folder cannot be written (an installed program): fixed 112-byte records, each
+// holding one tagged integer at its start (tag: 0 empty, 2 signed 16-bit, 3 signed 32-bit, all
 // little-endian). Record n starts at byte (n - 1) * 112.
 //
 // The program keeps at most one handle open: OpenSettings closes the previous handle first,
@@ -9,8 +9,15 @@
 // Writing touches only a record's tag and value bytes; every other byte stays as found. When
 // the file cannot be opened for reading and writing, the program runs with the values an
 // empty file gives and writes are skipped.
+//
+// A write never changes the file in place: the whole new content goes into a scratch file
+// beside it, which is synced to the disk and then renamed over the file, keeping its mode. A
+// write that fails anywhere on the way (no room on the disk, a short write, a failed flush,
+// sync or close) leaves the file exactly as it was, and a file that the open created empty
+// goes again, so a full disk never leaves a shorter, half-written or empty settings file.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "logic/settings/display_prefs.h"
@@ -29,14 +36,23 @@ std::string SettingsPath();
 // which is the system's even where root could write it.
 std::string ChooseSettingsFolder(const std::string& appFolder, const std::string& configFolder);
 // The program's folder in the user's configuration folder: "~/.config/tempolan/" unless
-// XDG_CONFIG_HOME says otherwise.
+// XDG_CONFIG_HOME names an absolute folder.
 std::string UserConfigFolder();
 
 // Opens the settings file, creating it when missing. Returns false when it cannot be opened
 // for reading and writing; reads then give empty values and writes do nothing.
 bool OpenSettings();
 TaggedValue ReadRecord(int n);
-void WriteRecord(int n, TaggedValue value);
+// Writes record n (from 1). Returns false when nothing was written: no open file, no such
+// record number, or the write failed, which leaves the file as it was. A write that would
+// leave the file's bytes as they are succeeds without touching the file.
+bool WriteRecord(int n, TaggedValue value);
+// Writes several records at once: all of them reach the file, or none does.
+struct RecordWrite {
+    int n;
+    TaggedValue value;
+};
+bool WriteRecords(std::initializer_list<RecordWrite> writes);
 void CloseSettings();
 bool SettingsOpen();
 

@@ -2,19 +2,23 @@
 // caption swatches, the tips option, saving into the settings file and starting again from
 // it, choices kept for the run only, a settings file that cannot be written, and the colours
 // on every control of every window that takes them.
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
-
+#include <cerrno>
+#include <cstring>
 #include <optional>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "ui/widgets/ui_units.h"
 #include "ui_support.h"
@@ -62,7 +66,7 @@ void Flush() {
 // Root writes into read-only files all the same. While one of these lives, this thread (the
 // interface thread, which saves the settings) has given up that right and gets it back after.
 class WithoutPermissionOverride {
-public:
+  public:
     WithoutPermissionOverride() {
         syscall(SYS_capget, &header_, saved_);
         __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
@@ -73,10 +77,51 @@ public:
     WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
     WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
 
-private:
+  private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2]{};
 };
+
+// A small file system of its own (16 kB in memory), mounted in a scratch folder while one of
+// these lives. Mounting needs root; where it is refused, mounted() says so and error() why.
+class SmallDisk {
+  public:
+    SmallDisk() {
+        QDir(dir_.path()).mkdir("disk");
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs",
+                           MS_NOSUID | MS_NODEV, "size=16k,mode=0755") == 0;
+        if (!mounted_) error_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString error() const { return error_; }
+    QString path() const { return dir_.filePath("disk"); }
+    // Fills what room is left with a file of zeros, to the last byte.
+    void fill() const {
+        const int fd = ::open(QFile::encodeName(path() + "/filler").constData(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const char zeros[4096] = {};
+        for (std::size_t chunk : {sizeof zeros, std::size_t{1}})
+            while (::write(fd, zeros, chunk) == static_cast<ssize_t>(chunk)) {
+            }
+        ::close(fd);
+    }
+
+  private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    QString error_;
+};
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 enum class Colour { Back, Text, Label };
 
@@ -394,6 +439,67 @@ class DisplayPrefsTest : public ShownProgramTest {
         OpenPrefs();
         Choose("SSPanel3");
         QCOMPARE(DisplayBack(), QColor(0, 255, 0));
+    }
+
+    // The program's folder on a full disk: start-up, the calibration and the save leave the
+    // settings file exactly as it was (or leave none where there was none); only the save, which
+    // the user asked for, says that nothing was saved, and the choices stay in use.
+    void save_onAFullDisk_saysSoAndLeavesTheFileAsItWas_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a settings file") << true;
+        QTest::newRow("no settings file") << false;
+    }
+    void save_onAFullDisk_saysSoAndLeavesTheFileAsItWas() {
+        QFETCH(bool, existing);
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(
+                qPrintable("the full disk is a small file system the test mounts, which needs "
+                           "root; mounting was refused: " +
+                           disk.error()));
+        const QString path = disk.path() + "/" + kSettingsFileName;
+        QByteArray before;
+        if (existing) {
+            PutRecord(before, 1, 2, 62);
+            PutRecord(before, 2, 3, 0x12345678);
+            PutRecord(before, 3, 3, 65280);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        }
+        disk.fill();
+        run_.reset();
+        ProgramRun::Options options;
+        options.folder = disk.path();
+        run_ = std::make_unique<ProgramRun>(std::move(options));
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+        Main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Main()));
+        QCOMPARE(QFile::exists(path), existing);
+        QCOMPARE(FileBytes(path), before);
+
+        App().forms.get("TapTrimFrm");
+        Control<QScrollBar>("TapTrimFrm", "HScroll1")->setValue(57);
+        QCOMPARE(App().state.TapTrim, 57);
+        QVERIFY(!Window("CMBox"));
+        QCOMPARE(QFile::exists(path), existing);
+        QCOMPARE(FileBytes(path), before);
+
+        OpenPrefs();
+        Choose("SSPanel12");
+        Save();
+        Flush();
+        QVERIFY(!Prefs());
+        QVERIFY(Window("CMBox") && Window("CMBox")->isVisible());
+        QCOMPARE(Control<QLabel>("CMBox", "Message")->text(),
+                 QString("The display preferences could not be saved. They stay in use until "
+                         "Tempolan Pro is closed."));
+        QCOMPARE(Window("CMBox")->windowTitle(), QString("Tempolan Pro"));
+        QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back),
+                 QColor(255, 192, 255));
+        QCOMPARE(QFile::exists(path), existing);
+        QCOMPARE(FileBytes(path), before);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), existing ? 2 : 1);
+        run_.reset();  // the program lets go of the disk before it is unmounted
     }
 
     // Every control the display colours reach, window by window: a scheme and a swatch chosen

@@ -1,23 +1,28 @@
 // The printer: lines, sizes and pictures land on a PDF page; an abandoned or failed job leaves
 // nothing behind; with no printer on the system the user picks a PDF file or cancels.
+#include "platform/printer.h"
+
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "pdf_text.h"
-#include "platform/printer.h"
 
 using namespace tempolan;
 using namespace tempolan::test;
 
 class PrinterTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void linesAndPicturesReachThePage() {
         QTemporaryDir dir;
         const QString path = dir.filePath("page.pdf");
@@ -60,7 +65,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 
         // A folder that cannot be written: the job does not start.
-        auto none = MakePdfPrintService(dir.filePath("missing/page.pdf"))->begin(nullptr, "Page", &outcome);
+        auto none =
+            MakePdfPrintService(dir.filePath("missing/page.pdf"))->begin(nullptr, "Page", &outcome);
         QVERIFY(!none);
         QCOMPARE(outcome, PrintService::Outcome::Failed);
     }
@@ -92,6 +98,12 @@ private slots:
         QCOMPARE(outcome, PrintService::Outcome::Cancelled);
         QCOMPARE(offered, QString("New-Song.pdf"));
 
+        // Direction marks in the document's name are left out of the file name offered.
+        answer(false);
+        QVERIFY(!service->begin(nullptr, QString::fromUtf8("\u202Egnos\u2069 \u2066mix\u200F"),
+                                &outcome));
+        QCOMPARE(offered, QString("gnos mix.pdf"));
+
         answer(true);
         auto job = service->begin(nullptr, "New Song", &outcome);
         QCOMPARE(outcome, PrintService::Outcome::Started);
@@ -99,6 +111,76 @@ private slots:
         job->printLine("Saved instead of printed");
         QVERIFY(job->end());
         QVERIFY(PdfText(dir.filePath("New Song.pdf")).contains("Saved instead of printed"));
+    }
+
+    // A name typed without ".pdf" gets it inside the dialog, so the dialog asks before it lets
+    // the page replace a file of that name. The page keeps the mode of the file it replaces,
+    // and a new file takes the user's umask.
+    void withoutAPrinter_theDialogAsksBeforeReplacingAFile() {
+        QTemporaryDir dir;
+        qputenv("HOME", dir.path().toUtf8());
+        const QString song = dir.filePath("song.pdf");
+        {
+            QFile f(song);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("the old page") > 0);
+        }
+        ::chmod(QFile::encodeName(song).constData(), 0604);
+        const mode_t savedMask = ::umask(027);
+        auto service = MakeSystemPrintService([] { return false; });
+        QString question;
+        // Types the name into the save dialog and presses Enter; a question whether to replace
+        // a file gets the reply, and a dialog still open after it is cancelled.
+        auto answer = [&](const QString& typed, QMessageBox::StandardButton reply) {
+            question.clear();
+            QTimer::singleShot(0, [&, typed, reply] {
+                QPointer<QFileDialog> dialog =
+                    qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                name->clear();
+                QTest::keyClicks(name, typed);
+                QTimer::singleShot(0, [&, reply] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box) return;
+                    question = box->text();
+                    box->button(reply)->click();
+                });
+                QTest::keyClick(name, Qt::Key_Return);
+                if (dialog && dialog->isVisible()) QTest::keyClick(name, Qt::Key_Escape);
+            });
+        };
+        auto print = [&](const QString& line) {
+            PrintService::Outcome outcome{};
+            auto job = service->begin(nullptr, "Song", &outcome);
+            if (!job) return outcome;
+            job->printLine(line);
+            return job->end() ? outcome : PrintService::Outcome::Failed;
+        };
+        auto mode = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_mode & 07777;
+        };
+
+        answer("song", QMessageBox::No);
+        QCOMPARE(print("Not this one"), PrintService::Outcome::Cancelled);
+        QVERIFY2(question.startsWith("song.pdf already exists."), qPrintable(question));
+        QFile old(song);
+        QVERIFY(old.open(QIODevice::ReadOnly) && old.readAll() == "the old page");
+
+        answer("song", QMessageBox::Yes);
+        QCOMPARE(print("The new page"), PrintService::Outcome::Started);
+        QVERIFY(!question.isEmpty());
+        QVERIFY(PdfText(song).contains("The new page"));
+        QCOMPARE(mode(song), 0604u);
+
+        answer("fresh", QMessageBox::Yes);
+        QCOMPARE(print("A new file"), PrintService::Outcome::Started);
+        QVERIFY(question.isEmpty());
+        QVERIFY(PdfText(dir.filePath("fresh.pdf")).contains("A new file"));
+        QCOMPARE(mode(dir.filePath("fresh.pdf")), 0640u);
+        ::umask(savedMask);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 };
 

@@ -1,5 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/settings_file.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,15 +11,13 @@
 #include <limits>
 #include <vector>
 
-#include "platform/settings_file.h"
-
 using namespace tempolan;
 namespace fs = std::filesystem;
 
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/tempolan-settings-XXXXXX";
         dir_ = mkdtemp(tmpl);
@@ -28,7 +30,8 @@ protected:
     fs::path file() const { return dir_ / kSettingsFileName; }
     void writeBytes(const std::vector<unsigned char>& bytes) {
         std::ofstream out(file(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<unsigned char> bytes() const {
         std::ifstream in(file(), std::ios::binary);
@@ -36,6 +39,29 @@ protected:
     }
 
     fs::path dir_;
+};
+
+// While one lives, no file of this process grows past the given size: a write beyond fails as
+// it does on a disk with no room left.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
 };
 
 }  // namespace
@@ -68,12 +94,17 @@ TEST_F(SettingsFileTest, writeThenRead_roundTripsBothTagsLittleEndian) {
 
 TEST_F(SettingsFileTest, writeLeavesEveryOtherByteAsFound) {
     std::vector<unsigned char> before(7 * kRecordSize);
-    for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<unsigned char>(i * 7 + 1);
     writeBytes(before);
+    fs::permissions(file(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     ASSERT_TRUE(OpenSettings());
-    WriteRecord(1, TaggedValue::Int16(60));
-    WriteRecord(4, TaggedValue{});  // an empty value writes only its tag
+    EXPECT_TRUE(WriteRecord(1, TaggedValue::Int16(60)));
+    EXPECT_TRUE(WriteRecord(4, TaggedValue{}));  // an empty value writes only its tag
     CloseSettings();
+    EXPECT_EQ(fs::status(file()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     auto after = bytes();
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -138,4 +169,46 @@ TEST_F(SettingsFileTest, openClosesThePreviousHandle) {
     CloseSettings();
     EXPECT_FALSE(SettingsOpen());
     CloseSettings();  // closing twice is harmless
+}
+
+// A write that cannot be completed, here because no file may grow past 100 bytes as on a full
+// disk, fails and leaves the file as it was: an existing file keeps its bytes, and a file the
+// opening created is not left behind empty or cut short. No scratch file remains.
+TEST_F(SettingsFileTest, failedWrite_leavesTheFileAsItWas) {
+    std::vector<unsigned char> before(7 * kRecordSize);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<unsigned char>(i * 5 + 3);
+    for (bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "an existing file" : "no file");
+        if (existing) writeBytes(before);
+        ASSERT_TRUE(OpenSettings());
+        const TaggedValue first = ReadRecord(1);
+        {
+            FileSizeLimit full(100);
+            EXPECT_FALSE(WriteRecord(1, TaggedValue::Int16(60)));
+            EXPECT_FALSE(WriteRecords({{3, TaggedValue::Int32(1)}, {9, TaggedValue::Int32(2)}}));
+        }
+        EXPECT_EQ(ReadRecord(1).tag, first.tag);
+        EXPECT_EQ(ReadRecord(1).value, first.value);
+        CloseSettings();
+        if (existing) {
+            EXPECT_EQ(bytes(), before);
+            fs::remove(file());
+        } else {
+            EXPECT_FALSE(fs::exists(file()));
+        }
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+}
+
+// Several records are written together, and a bad record number among them writes none.
+TEST_F(SettingsFileTest, writeRecords_writesAllTogether) {
+    ASSERT_TRUE(OpenSettings());
+    EXPECT_TRUE(WriteRecords({{3, TaggedValue::Int32(65280)}, {6, TaggedValue::Int16(1)}}));
+    EXPECT_EQ(ReadRecord(3).value, 65280);
+    EXPECT_EQ(ReadRecord(6).value, 1);
+    EXPECT_FALSE(WriteRecords({{4, TaggedValue::Int32(7)}, {0, TaggedValue::Int32(7)}}));
+    EXPECT_TRUE(ReadRecord(4).isEmpty());  // a bad record number writes none of them
+    CloseSettings();
+    EXPECT_EQ(fs::file_size(file()), 6u * kRecordSize);
 }

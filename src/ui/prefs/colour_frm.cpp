@@ -181,15 +181,18 @@ void ColourFrm::OKBtn_Click() {
 bool ColourFrm::WriteColourToIni() {
     for (const char* name : {"SplashFrm", "TapTrimFrm"})
         if (QWidget* w = context_.forms.find(name)) w->close();
-    const bool opened = OpenSettings();
     const DisplayPrefs& p = context_.state.Prefs;
-    WriteRecord(record::kDisplayBackColour, TaggedValue::Int32(p.DisplayBackColour));
-    WriteRecord(record::kLabelColour, TaggedValue::Int32(p.LabelColour));
-    WriteRecord(record::kDisplayTextColour, TaggedValue::Int32(p.DisplayTextColour));
-    WriteRecord(record::kTipsOn, TaggedValue::Int16(p.TipsOn));
-    WriteRecord(record::kGridLineScheme, TaggedValue::Int32(p.GridLineScheme));
+    // The five records reach the file together or not at all; a failed write leaves the file
+    // as it was.
+    const bool saved =
+        OpenSettings() &&
+        WriteRecords({{record::kDisplayBackColour, TaggedValue::Int32(p.DisplayBackColour)},
+                      {record::kLabelColour, TaggedValue::Int32(p.LabelColour)},
+                      {record::kDisplayTextColour, TaggedValue::Int32(p.DisplayTextColour)},
+                      {record::kTipsOn, TaggedValue::Int16(p.TipsOn)},
+                      {record::kGridLineScheme, TaggedValue::Int32(p.GridLineScheme)}});
     CloseSettings();
-    return opened;
+    return saved;
 }
 
 // The first three panels react as soon as any mouse button goes down on them, the others to
