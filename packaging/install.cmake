@@ -28,6 +28,8 @@ add_custom_target(compressed_docs ALL DEPENDS ${man_gz} ${changelog_gz})
 install(FILES ${man_gz} DESTINATION share/man/man1)
 install(FILES ${changelog_gz} ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION share/doc/tempolan)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION share/lintian/overrides RENAME tempolan)
 
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)
