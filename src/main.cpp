@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,11 +48,38 @@ bool AsksForHelpOrVersion(int argc, char* argv[]) {
     std::exit(0);
 }
 
+// Without a display the windowing system cannot be reached, which Qt reports as a fatal error
+// while the application starts, and aborts. The program says so in plain words instead and
+// ends with status 1. Other messages pass on to Qt's own handler.
+QtMessageHandler qtMessages = nullptr;
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (qtMessages)
+            qtMessages(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    auto shown = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value ? value : "not set";
+    };
+    std::fprintf(
+        stderr,
+        "tempolan: cannot open a display (DISPLAY: %s, WAYLAND_DISPLAY: %s). Start it on a "
+        "desktop, or choose a Qt platform with -platform.\n",
+        shown("DISPLAY"), shown("WAYLAND_DISPLAY"));
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (AsksForHelpOrVersion(argc, argv)) AnswerOnTheTerminal(argc, argv);
+    qtMessages = qInstallMessageHandler(StartupMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtMessages);
     Name();
     // The desktop entry the program belongs to, for its icon and grouping on Wayland.
     QGuiApplication::setDesktopFileName("org.tempolan.TempolanPro");

@@ -45,6 +45,8 @@ Program::Program(StartOptions options)
                          downbeat ? midi->MBtTop() : midi->MBtBtm();
                          midi->output()->setDueTime(0);
                      });
+    metronome.setMidiOutputCheck(
+        [this] { return forms.get<SetMIDIfrm>()->output()->isOpen() != 0; });
 }
 
 Program::~Program() {

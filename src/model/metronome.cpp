@@ -33,12 +33,23 @@ void Metronome::stop() {
 void Metronome::toggleMidiClick() {
     if (!state.MidiClick) state.AudioClick = false;
     state.MidiClick = !state.MidiClick;
+    if (state.MidiClick) midiStandInTold_ = false;
 }
 
 void Metronome::toggleAudioClick() {
     if (!state.AudioClick) state.MidiClick = false;
     state.AudioClick = !state.AudioClick;
-    if (state.AudioClick) prepareClicks();
+    if (state.AudioClick) {
+        audioStandInTold_ = false;
+        prepareClicks();
+    }
+}
+
+void Metronome::standIn(bool midi) {
+    bool& told = midi ? midiStandInTold_ : audioStandInTold_;
+    if (told) return;
+    told = true;
+    emit beepStandsIn(midi);
 }
 
 QString Metronome::clickFile(bool downbeat) const {
@@ -56,11 +67,12 @@ void Metronome::RegT_Timer() {
     state.BeatCount = NextBeat(state.BeatCount, beats);
     const bool downbeat = state.BeatCount == 1;
     if (regT_->latenessMs() <= regT_->interval() / 2) {
-        if (state.MidiClick) {
+        if (state.MidiClick && (!midiOutputOpen_ || midiOutputOpen_())) {
             emit midiClick(downbeat, regT_->dueNs());
-        } else if (state.AudioClick) {
+        } else if (state.AudioClick && sound_.canSound()) {
             sound_.play(clickFile(downbeat).toStdString(), regT_->dueNs());
         } else {
+            if (state.MidiClick || state.AudioClick) standIn(state.MidiClick);
             sound_.beep();
             if (!downbeat) sound_.beep();
         }

@@ -7,6 +7,9 @@
 //   audio click  "a.wav" on the downbeat, "b.wav" on the others, from the program's folder,
 //                each starting on the frame of its tick's due time
 //   neither      the beep: once on the downbeat, twice on the others
+// A chosen voice that cannot sound (the MIDI click with no output port open, the audio click
+// with no sound device) leaves the beep to stand in for it, and says so once with
+// beepStandsIn each time that voice is chosen.
 // then ledColour (the main window's light) and beatFlash (Chord Cue's beat strip). A tick
 // delivered more than half a period late after a stall still counts but makes no sound, so
 // a stall never produces a burst of clicks. The period follows every tempo change without
@@ -17,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/hitime.h"
 
@@ -54,6 +58,10 @@ public:
     void toggleMidiClick();
     void toggleAudioClick();
 
+    // Whether the MIDI click can be heard now (its output port is open); set by whoever
+    // wires the MIDI click. Unset, it always can.
+    void setMidiOutputCheck(std::function<bool()> check) { midiOutputOpen_ = std::move(check); }
+
     // Hides Chord Cue's beat strip (the metronome switched off from the menu).
     void hideBeatStrip() { emit beatStripHidden(); }
 
@@ -64,15 +72,22 @@ signals:
     void ledColour(std::int32_t colour);
     void beatFlash(std::int32_t colour);
     void beatStripHidden();
+    // The chosen voice cannot sound and the beep stands in for it (midi: the MIDI click, else
+    // the audio click).
+    void beepStandsIn(bool midi);
 
 private:
     QString clickFile(bool downbeat) const;
     void prepareClicks();
+    void standIn(bool midi);
 
     const TimingModel& timing_;
     SoundPlayer& sound_;
     QString soundFolder_;
     HiTime* regT_;
+    std::function<bool()> midiOutputOpen_;
+    bool midiStandInTold_ = false;   // since the MIDI click was last chosen
+    bool audioStandInTold_ = false;  // since the audio click was last chosen
 };
 
 }  // namespace tempolan

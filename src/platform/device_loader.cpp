@@ -97,6 +97,7 @@ public:
             alert_();
     }
     void beep() override { alert_(); }
+    bool canSound() override { return real() && real_->canSound(); }
 
 private:
     SoundPlayer* real() {

@@ -25,6 +25,9 @@ public:
     // dueNs: monotonic time the sound belongs to; 0 plays it as soon as possible.
     virtual void play(const std::string& path, std::int64_t dueNs) = 0;
     virtual void beep() = 0;
+    // Whether a played sound can be heard: false when no sound device could be opened (the
+    // output stream is opened by prepare() or the first play()).
+    virtual bool canSound() { return true; }
 };
 
 // The real player; the device module behind it is loaded on the first sound. alert: what

@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+#include <optional>
+
+#include <unistd.h>
+
 #include "jack_recorder.h"
 #include "jack_server.h"
 #include "model/metronome.h"
@@ -255,6 +260,45 @@ private slots:
         QVERIFY(!App().state.Ended);
         QVERIFY(Main()->isVisible());
         QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
+    }
+
+    // No sound system at all (no JACK or PulseAudio server, an ALSA without devices): the real
+    // player knows it cannot sound, so the beep stands in, and neither it nor the libraries
+    // it asks write a word on the terminal.
+    void noSoundSystem_thePlayerCannotSoundAndSaysNothing() {
+        QTemporaryDir scratch;
+        const QString alsaConfig = scratch.filePath("asound.conf");  // no devices defined
+        QFile(alsaConfig).open(QIODevice::WriteOnly);
+        const std::pair<const char*, QByteArray> environment[] = {
+            {"JACK_DEFAULT_SERVER", "tempolan-nobody-here"},
+            {"PULSE_SERVER", QFile::encodeName(scratch.filePath("no-pulse"))},
+            {"PIPEWIRE_REMOTE", "tempolan-no-pipewire"},
+            {"ALSA_CONFIG_PATH", QFile::encodeName(alsaConfig)}};
+        std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+        for (const auto& [name, value] : environment) {
+            saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                      : std::nullopt);
+            qputenv(name, value);
+        }
+        QFile terminal(scratch.filePath("stderr"));
+        QVERIFY(terminal.open(QIODevice::ReadWrite));
+        std::fflush(stderr);
+        const int kept = dup(2);
+        dup2(terminal.handle(), 2);
+        bool canSound = true;
+        {
+            std::unique_ptr<SoundPlayer> player = MakeAudioPlayer([] {});
+            player->prepare({});
+            canSound = player->canSound();
+        }
+        std::fflush(stderr);
+        dup2(kept, 2);
+        close(kept);
+        for (const auto& [name, value] : saved)
+            value ? qputenv(name, *value) : qunsetenv(name);
+        QVERIFY(!canSound);
+        const QByteArray said = terminal.readAll();
+        QVERIFY2(said.isEmpty(), said.constData());
     }
 };
 

@@ -19,7 +19,13 @@ for lib in libqt6widgets6 libqt6printsupport6 librtmidi librtaudio libsndfile1 l
   grep -q "$lib" <<<"$depends" || { echo "no dependency on $lib: $depends"; exit 1; }
 done
 
-lintian --fail-on error "$deb"
+# No errors, and at lintian's informational level too: built with every hardening flag, and no
+# ldconfig call for the modules in the program's private folder.
+lintian -I --tag-display-limit 0 --fail-on error "$deb" >"$scratch/lintian.log" ||
+  { cat "$scratch/lintian.log"; exit 1; }
+if grep -E "hardening-no-|maintscript-calls-ldconfig" "$scratch/lintian.log"; then
+  echo "the package lacks hardening flags or calls ldconfig"; exit 1
+fi
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"

@@ -242,11 +242,33 @@ private slots:
         open();
         Cue()->resize(Tw(12000), Tw(8000));
         QCoreApplication::processEvents();
-        const QRect outer = Cue()->frameGeometry();
-        QCOMPARE(In("SSPanel1")->width(), outer.width());
-        QCOMPARE(In("SSPanel1")->y(), Tw(ToTwips(outer.height()) - 1580));
-        QCOMPARE(In("SSPanel2")->x(), Tw(ToTwips(outer.width()) / 2 + 1 - 7770 / 2.0));
+        QCOMPARE(In("SSPanel1")->width(), Cue()->width());
+        QCOMPARE(In("SSPanel1")->geometry().bottom() + 1, Cue()->height());
+        QCOMPARE(In("SSPanel2")->x(), Tw(ToTwips(Cue()->width()) / 2 + 1 - 7770 / 2.0));
         QVERIFY(!In("SSPanel4")->isHidden());  // 11805 twips fit an 800-pixel screen
+    }
+
+    // From the first showing on, maximised, restored and in any size, the strip reaches the
+    // window's bottom edge with no black under it, and the reset button is never in sight.
+    void layout_noBandUnderTheStrip_resetButtonNeverSeen() {
+        open();
+        auto check = [](const char* when) {
+            QCoreApplication::processEvents();
+            QWidget* strip = In("SSPanel1");
+            QVERIFY2(strip->geometry().bottom() + 1 == Cue()->height(), when);
+            const QImage seen = Cue()->grab().toImage();
+            const QColor bottom = seen.pixelColor(seen.width() / 2, seen.height() - 3);
+            QVERIFY2(bottom != QColor(Qt::black), when);
+            QVERIFY2(!Cue()->rect().intersects(In("CQRstBtn")->geometry()), when);
+        };
+        check("first showing");
+        Cue()->showMaximized();
+        check("maximised");
+        Cue()->showNormal();
+        check("restored");
+        Cue()->resize(Tw(7800), Tw(12000));
+        check("taller than the button's place");
+        QVERIFY(In("CQRstBtn")->focusPolicy() & Qt::TabFocus);
     }
 };
 

@@ -298,6 +298,19 @@ class DisplayPrefsTest : public ShownProgramTest {
         QCOMPARE(DisplayBack(), QColor(0, 0, 64));
     }
 
+    // Each swatch shows its colour flat, as the captions will take it.
+    void swatches_showTheirFlatColour() {
+        OpenPrefs();
+        for (const CaptionSwatch& swatch : kCaptionSwatches) {
+            const QColor colour = FromColourValue(swatch.colour);
+            auto* b = Control<QPushButton>("ColourFrm", swatch.button);
+            const QImage seen = b->grab().toImage();
+            for (QPoint at : {QPoint(seen.width() / 2, 4), seen.rect().center(),
+                              QPoint(seen.width() / 2, seen.height() - 5)})
+                QVERIFY2(seen.pixelColor(at) == colour, swatch.button);
+        }
+    }
+
     void swatch_colorsOnlyTheCaptions() {
         OpenPrefs();
         Choose("SSPanel9");

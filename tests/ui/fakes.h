@@ -65,7 +65,9 @@ public:
     std::vector<std::pair<std::string, std::int64_t>> played;
     std::vector<std::vector<std::string>> prepared;  // the paths of each prepare()
     int beeps = 0;
+    bool noDevice = false;  // no sound device: nothing played can be heard
     void prepare(const std::vector<std::string>& paths) override { prepared.push_back(paths); }
+    bool canSound() override { return !noDevice; }
     void play(const std::string& path, std::int64_t dueNs) override { played.emplace_back(path, dueNs); }
     void beep() override { ++beeps; }
 };

@@ -83,6 +83,7 @@ private slots:
         QTest::keyClick(Main(), Qt::Key_U, Qt::ControlModifier);
         QVERIFY(Guitar() && Guitar()->isVisible());
         QCOMPARE(Guitar()->windowTitle(), QString("Virtual Guitar"));
+        QVERIFY(!Guitar()->windowIcon().isNull());
         QCOMPARE(Guitar()->width(), Tw(3165));
         QVERIFY(!(Guitar()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(Guitar()->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -175,9 +176,9 @@ private slots:
         QCOMPARE(sent(), (std::vector<MidiBytes>{B({159, 52, 127})}));
     }
 
-    // Only names that MIDI carries reach the wire: the end marker would be note 121 and
-    // " A -2" note -3. Choosing a note plays nothing; the next pluck sounds it.
-    void notesOutsideMidi_neverReachTheWire() {
+    // The end marker plays note 121; " A -2" would be note -3, which never reaches the wire.
+    // Choosing a note plays nothing; the next pluck sounds it.
+    void endMarkerPlays121_notesBelowMidiNeverReachTheWire() {
         open();
         Click("SSCommand7");
         sent().clear();
@@ -187,7 +188,7 @@ private slots:
             int row;
             std::vector<MidiBytes> sent;
         } cases[] = {
-            {124, {}},                    // "  = = =  "
+            {124, {B({144, 121, 100})}},  // "  = = =  "
             {0, {}},                      // " A -2"
             {3, {B({144, 0, 100})}},      // " C -1"
             {123, {B({144, 120, 100})}},  // " C9"

@@ -333,6 +333,13 @@ class HelpTest : public ShownProgramTest {
                                               "Font (Help)", "", "", ""}));
         QCOMPARE(popup->pos(), Label("Shutter")->mapToGlobal(QPoint(Tw(100), Tw(100))));
         QCOMPARE(popup->size(), QSize(Tw(3345), Tw(1770)));
+        // A thin dark line round it parts it from the white help text behind.
+        const QImage seen = popup->grab().toImage();
+        for (QPoint edge :
+             {QPoint(0, seen.height() / 2), QPoint(seen.width() - 1, seen.height() / 2),
+              QPoint(seen.width() / 2, 0), QPoint(seen.width() / 2, seen.height() - 1)})
+            QVERIFY(seen.pixelColor(edge).lightness() < 100);
+        QCOMPARE(seen.pixelColor(seen.width() / 2, seen.height() - 3), QColor(Qt::white));
         QCOMPARE(QApplication::focusWidget(), SaList());
         QCOMPARE(Control<QLineEdit>("SaFrm", "SaText")->text(), QString("See Also..."));
         ClickRow(SaList(), 5);

@@ -168,6 +168,43 @@ private slots:
         QCOMPARE(Text("DelTimeTxt"), QString("60000"));
     }
 
+    // Typed key by key over the selected text, each rewrite of the box keeps the cursor where
+    // the typing put it in the whole number, so the next key lands beside the last one.
+    void tempo_typedKeyByKey_eachKeyLandsInTheWholeNumber() {
+        QLineEdit* box = Box("TempoTxt");
+        box->setFocus();
+        box->selectAll();
+        QStringList texts;
+        for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_5}) {
+            QTest::keyClick(box, key);
+            texts << box->text();
+        }
+        QCOMPARE(texts, QStringList({"1.00", "12.00", "125.00"}));
+        QCOMPARE(Text("DelTimeTxt"), QString("480"));
+        QCOMPARE(box->cursorPosition(), 3);
+        // In the decimals the cursor keeps its place after the point: "125.5" becomes
+        // "125.50" with the cursor before the added zero, and the next key replaces nothing.
+        box->setCursorPosition(6);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QString("125.00"));
+        QCOMPARE(box->cursorPosition(), 5);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_5);
+        QCOMPARE(box->text(), QString("125.50"));
+        QCOMPARE(box->cursorPosition(), 5);
+    }
+
+    // A delay longer than its box shows its leading digits after the program rewrote it.
+    void longDelay_showsItsLeadingDigits() {
+        Choose("QuantFracCombo", "x1/2");  // an eighth-note triplet at 120 bpm
+        Choose("ComboQType", "Triplet");
+        QLineEdit* box = Box("DelTimeTxt");
+        QCOMPARE(box->text(), QString("166.666666666667"));
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) > box->width());
+        QCOMPARE(box->cursorPosition(), 0);
+        QVERIFY(!box->hasSelectedText());
+    }
+
     void emptyTempo_showsTheErrorMessage() {
         TypeOver("TempoTxt", "");
         Box("TempoTxt")->clear();

@@ -132,6 +132,43 @@ private slots:
         QCOMPARE(run_->sound->beeps, 2);
     }
 
+    // A chosen voice that cannot sound leaves the beep to stand in for it, and the status line
+    // says so once each time the voice is chosen.
+    void silentVoice_theBeepStandsInAndTheStatusLineSaysSoOnce() {
+        run_->sound->noDevice = true;
+        struct Case {
+            const char* menu;
+            QString tip;
+        } cases[] = {
+            {"AudiOutMnu", " No sound device: the beep stands in for the audio click."},
+            {"MidClikMnu", " No MIDI output: the beep stands in for the MIDI click."},
+        };
+        for (const Case& c : cases) {
+            Entry(c.menu)->trigger();
+            if (QString(c.menu) == "MidClikMnu") {
+                QTest::mouseClick(Setup()->findChild<QPushButton*>("MIDIoffBtn"), Qt::LeftButton);
+                run_->midi->clearSent();
+            }
+            Main()->setStatusText("");
+            Main()->MetroOnOff();
+            const int before = run_->sound->beeps;
+            Tick(2);
+            QCOMPARE(run_->sound->beeps - before, 3);  // the beep's own once, then twice
+            QCOMPARE(Main()->statusText(), c.tip);
+            Main()->setStatusText("");
+            Tick();
+            QCOMPARE(Main()->statusText(), QString());
+            // Chosen again, the voice is told about again.
+            Entry(c.menu)->trigger();
+            Entry(c.menu)->trigger();
+            Tick();
+            QCOMPARE(Main()->statusText(), c.tip);
+            Main()->MetroOnOff();
+        }
+        QVERIFY(run_->sound->played.empty());
+        QVERIFY(run_->midi->sent.empty());
+    }
+
     void periodFollowsTempoAndQtz_withoutRestartingTheCount() {
         Entry("MetroMnu")->trigger();
         Tick(2);

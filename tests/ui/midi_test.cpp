@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(Items(Combo("MidOutDevCmb")),
                  QStringList({"Tempolan Pro MIDI Out", "Synth A", "Synth B"}));
         QCOMPARE(Items(Combo("MidInDevCmb")), QStringList({"Keyboard", "Pad"}));
+        QCOMPARE(Combo("MidInDevCmb")->toolTip(), QString());
         QCOMPARE(midi()->openOutputDevice, -1);
         QCOMPARE(midi()->openInputDevice, 0);
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
@@ -324,8 +325,21 @@ private slots:
         options.midi = std::move(empty);
         run_ = std::make_unique<ProgramRun>(std::move(options));
         Setup()->show();
-        QCOMPARE(Combo("MidInDevCmb")->count(), 0);
+        QVERIFY(QTest::qWaitForWindowExposed(Setup()));
+        QComboBox* in = Combo("MidInDevCmb");
+        QCOMPARE(in->count(), 0);
         QCOMPARE(Combo("MidOutDevCmb")->count(), 1);
+        // The empty input list shows its prompt, green on the black, and its tip says why.
+        QCOMPARE(in->placeholderText(), QString("Select MIDI In Device >>>"));
+        const QImage seen = in->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width() - 30; ++x) {  // the text, not the arrow
+                const QColor c = seen.pixelColor(x, y);
+                if (c.green() > 160 && c.red() < 100 && c.blue() < 100) ++green;
+            }
+        QVERIFY2(green > 20, qPrintable(QString("%1 green pixels").arg(green)));
+        QCOMPARE(in->toolTip(), QString("No MIDI input device found"));
         Setup()->MBtTop();
         Click("SSCommand1");
         Click("MIDIoffBtn");

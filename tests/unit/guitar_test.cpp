@@ -14,20 +14,21 @@ TEST(Guitar, defaultTuningIsEADGBEAnOctaveUp) {
     }
 }
 
-// Only the names that MIDI can carry give a note; the rest leave the string silent.
+// The names that MIDI can carry and the end marker give a note; the rest leave the string
+// silent.
 TEST(Guitar, noteForAListPosition) {
     struct Case {
         int position;
         std::optional<int> note;
     } cases[] = {
-        {0, std::nullopt},                   // " A -2": -3
-        {2, std::nullopt},                   // " B -2": -1
-        {3, 0},                              // " C -1"
-        {63, 60},                            // " C4"
-        {123, 120},                          // " C9", the last name
-        {kNoteListEndMarker, std::nullopt},  // the end marker: 121 names no note
-        {-1, std::nullopt},                  // no chosen entry
-        {125, std::nullopt},                 // beyond the list
+        {0, std::nullopt},          // " A -2": -3
+        {2, std::nullopt},          // " B -2": -1
+        {3, 0},                     // " C -1"
+        {63, 60},                   // " C4"
+        {123, 120},                 // " C9", the last name
+        {kNoteListEndMarker, 121},  // the end marker
+        {-1, std::nullopt},         // no chosen entry
+        {125, std::nullopt},        // beyond the list
     };
     for (const Case& c : cases) EXPECT_EQ(GuitarNoteAt(c.position), c.note) << c.position;
 }

@@ -5,7 +5,7 @@
 namespace tempolan {
 
 std::optional<int> GuitarNoteAt(int position) {
-    if (position < 0 || position >= kNoteListEndMarker) return std::nullopt;
+    if (position < 0 || position > kNoteListEndMarker) return std::nullopt;
     const int note = NoteNumberAt(position);
     if (note < 0 || note > 127) return std::nullopt;
     return note;

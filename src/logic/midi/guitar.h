@@ -21,9 +21,9 @@ inline constexpr std::array<int, kGuitarStrings> kGuitarDefaultEntries = {55, 60
 
 inline constexpr int kGuitarDefaultVelocity = 100;
 
-// The note a string plays for the chosen entry of its note list (position - 3), or none when
-// that is no MIDI note: the three names below note 0 (" A -2" is -3), the end marker (121 is
-// no name of the list) and no chosen entry (-1). Such a string stays silent.
+// The note a string plays for the chosen entry of its note list (position - 3; the end marker
+// plays 121), or none when that is no MIDI note: the three names below note 0 (" A -2" is -3)
+// and no chosen entry (-1). Such a string stays silent.
 std::optional<int> GuitarNoteAt(int position);
 
 constexpr int GuitarNoteOnStatus(int channel) { return 144 + channel; }

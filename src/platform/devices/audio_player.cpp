@@ -1,5 +1,6 @@
 #include "platform/devices/devices.h"
 
+#include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <rtaudio/RtAudio.h>
 #include <sndfile.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "logic/timing/steady_clock.h"
 #include "logic/audio/click_mixer.h"
@@ -58,6 +60,18 @@ std::vector<float> Decode(const std::string& path, unsigned rate) {
     return out;
 }
 
+// ALSA's library writes a line on the terminal for each device it cannot open, and RtAudio
+// asks it about every device while it looks for one; JACK's does so when no server runs, and
+// RtAudio itself warns there too. The player reports nothing (without a device it stays silent
+// and the beep stands in), so these reports go nowhere.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietLibraries() {
+    snd_lib_error_set_handler(&QuietAlsa);
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+}
+
 class AudioPlayer : public SoundPlayer {
 public:
     explicit AudioPlayer(void (*alert)()) : beep_(alert) {}
@@ -89,6 +103,7 @@ public:
     }
 
     void beep() override { beep_(); }
+    bool canSound() override { return ensureStream(); }
 
 private:
     ClickMixer::Samples load(const std::string& path) {
@@ -104,10 +119,21 @@ private:
     bool ensureStream() {
         if (failed_) return false;
         if (audio_) return true;
+        QuietLibraries();
         try {
-            audio_ = std::make_unique<RtAudio>();
-            audio_->showWarnings(false);
-            if (audio_->getDeviceCount() == 0) throw RtAudioError("no audio device");
+            // The first system with a device, in RtAudio's own order (JACK, ALSA, PulseAudio),
+            // each asked only after its warnings on the terminal are turned off.
+            std::vector<RtAudio::Api> systems;
+            RtAudio::getCompiledApi(systems);
+            for (RtAudio::Api system : systems) {
+                auto audio = std::make_unique<RtAudio>(system);
+                audio->showWarnings(false);
+                if (audio->getDeviceCount() > 0) {
+                    audio_ = std::move(audio);
+                    break;
+                }
+            }
+            if (!audio_) throw RtAudioError("no audio device");
             RtAudio::StreamParameters params;
             params.deviceId = audio_->getDefaultOutputDevice();
             params.nChannels = kChannels;

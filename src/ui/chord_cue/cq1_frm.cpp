@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "logic/midi/chord_cue_layout.h"
 #include "logic/midi/chord_recognition.h"
 #include "model/metronome.h"
@@ -225,7 +227,8 @@ void CQ1Frm::buildStrip() {
     image1_->setAccessibleName("Chord Cue");
 
     // Never seen: it only takes the keyboard focus, so that any key resets the memory.
-    cqRstBtn_ = MakeButton(this, "CQRstBtn", "CQ Rst", TwRect(8010, 10000, 765, 255));
+    cqRstBtn_ = MakeButton(this, "CQRstBtn", "CQ Rst",
+                           TwRect(8010, chord_cue::kResetButtonTop, 765, 255));
 
     for (QWidget* w : {static_cast<QWidget*>(cueBtnIn_), static_cast<QWidget*>(cueBtnOut_),
                        static_cast<QWidget*>(keyHotOverlay_), static_cast<QWidget*>(image1_),
@@ -357,11 +360,17 @@ void CQ1Frm::showWindow(const char* name) {
 void CQ1Frm::layOut() {
     QScreen* screen = this->screen();
     const double screenWidth = screen ? ToTwips(screen->size().width()) : 1e9;
-    const QRect outer = frameGeometry();
-    const ChordCueLayout l = LayOutChordCue(ToTwips(outer.height()), ToTwips(outer.width()), screenWidth);
+    // The outer size is the inside and the frame the layout counts on, not the frame the window
+    // manager draws: that one is known only once the window has been framed (after its first
+    // showing), and a bar thicker or thinner than it would cut the strip or leave a band of
+    // black under it.
+    const double outerHeight = ToTwips(height()) + chord_cue::kFrameHeight;
+    const ChordCueLayout l = LayOutChordCue(outerHeight, ToTwips(width()), screenWidth);
     ssPanel1_->setGeometry(0, Tw(l.stripTop), Tw(l.stripWidth), ssPanel1_->height());
     ssPanel2_->move(Tw(l.displayLeft), Tw(l.displayTop));
     if (!l.logoFits) ssPanel4_->hide();
+    // The reset button stays out of sight in every size.
+    cqRstBtn_->move(cqRstBtn_->x(), std::max(Tw(chord_cue::kResetButtonTop), height()));
 }
 
 // ---- Events --------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/midi_ports.h"
 #include "platform/sound_player.h"
 #include "ui/midi_setup/set_midi_frm.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -94,6 +95,7 @@ StringKey KeyOnString(int key) {
 TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     setObjectName(kName);
     setWindowTitle("Virtual Guitar");
+    setWindowIcon(ProgramIcon());
     // A fixed dialog frame without minimise and maximise buttons, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -47,6 +47,16 @@ SaFrm::SaFrm(AppContext& context) : context_(context) {
     saList_->installEventFilter(this);
     connect(saList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { saList_Click(saList_->row(item)); });
+
+    // A thin line round the popup, drawn over the edges of the box and the list, which would
+    // otherwise melt into the white help text behind it.
+    auto* border = new QFrame(this);
+    border->setObjectName("SaBorder");
+    border->setGeometry(rect());
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setLineWidth(1);
+    border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    border->raise();
 }
 
 // Placed just inside the viewer's text area, by the white cover that lies over it.

@@ -31,6 +31,8 @@ constexpr double kStatusHeight = 300;
 constexpr double kStatusTopGridShown = 3780;
 
 const char* const kCreditLine = " Tempolan Pro 6.0  -  tempo, delay and timing for musicians.";
+const char* const kNoMidiOutputTip = " No MIDI output: the beep stands in for the MIDI click.";
+const char* const kNoSoundDeviceTip = " No sound device: the beep stands in for the audio click.";
 const char* const kCalculatorTip =
     " You can use [Ctrl] + [C] to copy and [Ctrl] + [V] to paste numbers between Tempolan Pro "
     "and Calculator or other programs.";
@@ -113,6 +115,9 @@ MainFrm::MainFrm(AppContext& context)
 
     connect(&metronome_, &Metronome::ledColour, this,
             [this](std::int32_t colour) { SetBackColour(ledPanel_, FromColourValue(colour)); });
+    connect(&metronome_, &Metronome::beepStandsIn, this, [this](bool midi) {
+        context_.control.showTip(midi ? kNoMidiOutputTip : kNoSoundDeviceTip);
+    });
     hiTime1_ = new HiTime(1000, this);
     hiTime1_->setObjectName("HiTime1");
     connect(hiTime1_, &HiTime::timer, this, &MainFrm::HiTime1_Timer);

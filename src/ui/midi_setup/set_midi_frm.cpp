@@ -21,6 +21,7 @@ namespace tempolan {
 namespace {
 
 constexpr QEvent::Type kMove = QEvent::MouseMove;
+const char* const kNoInputDeviceTip = "No MIDI input device found";
 const TipRow kTips[] = {
     {"SetMIDIfrm", kMove, " Select the MIDI in device."},
     {"SSPanel1", kMove, " You can select one MIDI out device from the list."},
@@ -62,7 +63,7 @@ QComboBox* NoteBox(QWidget* parent, const char* name, QRect rect, const char* ti
 }
 
 QLineEdit* VelocityBox(QWidget* parent, const char* name, const char* text, QRect rect) {
-    auto* e = new QLineEdit(text, parent);
+    auto* e = new NumberBox(text, parent);
     e->setObjectName(name);
     e->setGeometry(rect);
     e->setToolTip("velocity");
@@ -275,6 +276,8 @@ void SetMIDIfrm::buildDeviceLists() {
         midInDevCmb_->addItem(in_->deviceName());
     }
     midInDevCmb_->setCurrentIndex(0);
+    // The empty list keeps its prompt; the prompt's tip says why it offers nothing.
+    midInDevCmb_->setToolTip(inputs == 0 ? kNoInputDeviceTip : QString());
     MidInDevCmb_Click();
 }
 

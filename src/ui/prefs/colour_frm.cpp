@@ -69,7 +69,14 @@ ColourFrm::ColourFrm(AppContext& context) : context_(context) {
         QPushButton* b = MakeButton(strip, swatch.button, "",
                                     TwRect(3120 + 540.0 * static_cast<double>(i), 120, 450, 360),
                                     kSwatchTips[i]);
-        SetBackColour(b, FromColourValue(swatch.colour));
+        const QColor colour = FromColourValue(swatch.colour);
+        SetBackColour(b, colour);
+        // The colour itself, flat: the style's shaded button face would lighten navy to a
+        // middle blue.
+        b->setStyleSheet(QString("QPushButton { background-color: %1; border: 1px solid #808080; }"
+                                 "QPushButton:pressed { border: 2px inset #808080; }"
+                                 "QPushButton:focus { border: 1px dotted #000000; }")
+                             .arg(colour.name()));
         connect(b, &QPushButton::clicked, this, [this, &swatch] { Swatch_Click(swatch); });
     }
 

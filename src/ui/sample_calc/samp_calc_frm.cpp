@@ -9,6 +9,7 @@
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/spin_button.h"
@@ -73,6 +74,7 @@ QComboBox* List(QWidget* parent, const char* name, QRect rect, const QFont& font
 SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     setObjectName(kName);
     setWindowTitle("Tempolan Pro Sample Calculator");
+    setWindowIcon(ProgramIcon());
     // A fixed border without a maximise button, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -89,7 +91,7 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
               Qt::AlignCenter);
     sampRateCombo_ = List(rateGroup, "SampRateCombo", TwRect(90, 285, 1860, 450), value,
                           "select or enter sample rate");
-    sampRateCombo_->setEditable(true);
+    sampRateCombo_->setLineEdit(new NumberBox(QString(), sampRateCombo_));
     // A typed rate stays as typed: not completed from the list, not added to it.
     sampRateCombo_->setCompleter(nullptr);
     sampRateCombo_->setInsertPolicy(QComboBox::NoInsert);

@@ -7,6 +7,7 @@
 #include "logic/tools/tool_column.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/status_tips.h"
@@ -26,6 +27,7 @@ const TipRow kTips[] = {
 BarsPMfrm::BarsPMfrm(AppContext& context) : context_(context) {
     setObjectName(kName);
     setWindowTitle("Bars/Min");
+    setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -60,6 +60,9 @@ void GreenOnBlack(QWidget* control) {
     SetTextColour(control, QColor(0, 255, 0));
     QPalette pal = control->palette();
     pal.setColor(QPalette::Highlight, QColor(0, 128, 0));
+    // A prompt (a list's placeholder) in the same green: the style's grey would be lost on
+    // the black.
+    pal.setColor(QPalette::PlaceholderText, QColor(0, 255, 0));
     control->setPalette(pal);
 }
 

@@ -1,6 +1,66 @@
 #include "ui/widgets/form_widgets.h"
 
+#include <QPointer>
+
+#include <algorithm>
+
 namespace tempolan {
+
+NumberBox::NumberBox(const QString& initial, QWidget* parent) : QLineEdit(initial, parent) {
+    // Connected before any window's change handler, so this sees the user's edit before the
+    // handler rewrites it, and each rewrite before the handler's nested run.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!typing_) {
+            setCursorPosition(0);
+        } else if (!edited_) {
+            edited_ = true;
+            typed_ = text();
+            typedAt_ = cursorPosition();
+        }
+    });
+}
+
+int NumberBox::CursorAfterRewrite(const QString& typed, int cursor, const QString& rewritten) {
+    auto point = [](const QString& s) {
+        qsizetype p = s.indexOf('.');
+        return static_cast<int>(p < 0 ? s.size() : p);
+    };
+    const int typedPoint = point(typed);
+    const int rewrittenPoint = point(rewritten);
+    if (cursor <= typedPoint) return std::min(cursor, rewrittenPoint);
+    return std::min(rewrittenPoint + (cursor - typedPoint), static_cast<int>(rewritten.size()));
+}
+
+template <class Edit>
+void NumberBox::userEdit(Edit&& edit) {
+    if (typing_) {
+        edit();
+        return;
+    }
+    typing_ = true;
+    edited_ = false;
+    QPointer<NumberBox> self(this);
+    edit();
+    if (!self) return;
+    typing_ = false;
+    if (edited_) setCursorPosition(CursorAfterRewrite(typed_, typedAt_, text()));
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event) {
+    userEdit([&] { QLineEdit::keyPressEvent(event); });
+}
+void NumberBox::inputMethodEvent(QInputMethodEvent* event) {
+    userEdit([&] { QLineEdit::inputMethodEvent(event); });
+}
+void NumberBox::contextMenuEvent(QContextMenuEvent* event) {
+    userEdit([&] { QLineEdit::contextMenuEvent(event); });
+}
+void NumberBox::dropEvent(QDropEvent* event) {
+    userEdit([&] { QLineEdit::dropEvent(event); });
+}
+void NumberBox::mouseReleaseEvent(QMouseEvent* event) {
+    userEdit([&] { QLineEdit::mouseReleaseEvent(event); });
+}
 
 QFont Font(const char* family, double points, bool bold) {
     QFont f(family);
@@ -31,7 +91,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect rect, QFrame::Shadow 
 
 QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, QRect rect,
                        const QFont& font, Qt::Alignment align) {
-    auto* box = new QLineEdit(text, parent);
+    auto* box = new NumberBox(text, parent);
     box->setObjectName(name);
     box->setGeometry(rect);
     box->setFont(font);

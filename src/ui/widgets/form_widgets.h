@@ -18,6 +18,37 @@ QFont Font(const char* family, double points, bool bold);
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect rect,
                   const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 QFrame* MakePanel(QWidget* parent, const char* name, QRect rect, QFrame::Shadow shadow);
+// A text box the program rewrites while the user types in it (the tempo and the delay, the
+// time signature, the accessory windows' values). While the user types, a rewrite keeps the
+// cursor where the typing left it relative to the decimal point: before as many characters of
+// the whole-number part as before (or, in the fraction, after as many of its characters), so
+// that typing "125" over "120.00" reads 1.00, 12.00, 125.00. A rewrite by the program alone
+// puts the cursor at the start, so that a number longer than the box shows its leading digits.
+class NumberBox : public QLineEdit {
+  public:
+    explicit NumberBox(const QString& initial, QWidget* parent = nullptr);
+
+    // Where the cursor goes when the text the user's edit left (with the cursor at `cursor`)
+    // is rewritten to `rewritten`.
+    static int CursorAfterRewrite(const QString& typed, int cursor, const QString& rewritten);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;  // the middle button pastes
+
+  private:
+    template <class Edit>
+    void userEdit(Edit&& edit);
+
+    bool typing_ = false;  // inside an event of the user's that may edit the text
+    bool edited_ = false;  // ... which did edit it, leaving typed_ with the cursor at typedAt_
+    QString typed_;
+    int typedAt_ = 0;
+};
+
 // A frameless text box.
 QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, QRect rect,
                        const QFont& font, Qt::Alignment align);
