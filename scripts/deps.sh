@@ -9,6 +9,8 @@ packages=(
   librtmidi-dev librtaudio-dev libsndfile1-dev libasound2-dev
   libgtest-dev
   jackd2 libjack-jackd2-dev
+  pipewire pipewire-bin wireplumber pipewire-jack pipewire-alsa pipewire-pulse pulseaudio-utils
+  dbus-daemon
   fonts-liberation fontconfig poppler-utils
   dpkg-dev lintian appstream desktop-file-utils
   clang libclang-rt-14-dev llvm

@@ -9,7 +9,9 @@ source scripts/sanitizer_tree.sh
 seconds="${1:-12}"
 configure_sanitizer_tree
 cmake --build "$SAN_TREE"
-# Left out here: the package check (it packs the plain build) and the real-time MIDI input
-# test, whose allocation counter replaces malloc as the sanitizer's runtime does.
-ctest --test-dir "$SAN_TREE" --output-on-failure -LE package -E '^e2e_midi_realtime$'
+# Left out here: the package check (it packs the plain build), the real-time MIDI input
+# test, whose allocation counter replaces malloc as the sanitizer's runtime does, and the runs
+# over PipeWire (its libraries are not built for the sanitizers; the program's own code there
+# is the code the JACK server's run checks).
+ctest --test-dir "$SAN_TREE" --output-on-failure -LE 'package|pipewire' -E '^e2e_midi_realtime$'
 scripts/fuzz.sh "$seconds"

@@ -2,14 +2,18 @@
 # Installs what is missing, builds, and runs every test (unit, window and end-to-end), then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer with a short run of
 # each fuzz target (scripts/sanitize.sh). Window tests run on Qt's offscreen platform; the
-# end-to-end MIDI and sound tests get a JACK server with its dummy backend, started here and
-# stopped when the run ends.
+# end-to-end MIDI and sound tests get a JACK server with its dummy backend and a headless
+# PipeWire (null sink, its JACK library and Pulse server), started here and stopped when the
+# run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
 source scripts/jack.sh
+source scripts/pipewire.sh
 start_jack
-trap stop_jack EXIT
+start_pipewire
+trap 'stop_pipewire; stop_jack' EXIT
 ctest --test-dir build --output-on-failure "$@"
+stop_pipewire
 scripts/sanitize.sh

@@ -54,7 +54,8 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
     jack_midi_clear_buffer(out);
-    while (jack_ringbuffer_read_space(self->toSend_) >= 1) {
+    for (int written = 0; written < kMostMidiEventsPerCycle && jack_ringbuffer_read_space(self->toSend_) >= 1;
+         ++written) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
         if (jack_ringbuffer_read_space(self->toSend_) < 1u + len) break;

@@ -153,9 +153,10 @@ private:
                                this, &options);
             // On JACK the frames are placed by the server's own cycle clock instead of by when
             // each callback got to run. Any client of the server reads that clock; this one
-            // has no ports and no callback of its own.
-            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK)
-                jackClock_.open("Tempolan Pro clock");
+            // has no ports and no callback of its own. It is activated all the same: PipeWire's
+            // JACK library can crash closing a client that never was.
+            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK && jackClock_.open("Tempolan Pro clock"))
+                jack_activate(jackClock_.raw());
             audio_->startStream();
             return true;
         } catch (...) {

@@ -19,6 +19,12 @@
 
 namespace tempolan {
 
+// The most MIDI events a client writes into one port in one cycle. PipeWire's JACK library
+// takes more events into a port's buffer than its graph's buffer for the cycle can carry, and
+// then the whole cycle's events are lost; this many fit with room to spare (and are far more
+// than a MIDI cable carries in a cycle; a jackd port's buffer holds fewer anyway).
+inline constexpr int kMostMidiEventsPerCycle = 256;
+
 class JackClientHandle {
 public:
     using LostFn = void (*)(void* arg);

@@ -101,7 +101,9 @@ private:
         const jack_nframes_t cycleStart = jack_last_frame_time(self->client_.raw());
         jack_nframes_t last = 0;  // events of a cycle must not go back in time
         Record r;
-        while (jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r) {
+        for (int written = 0; written < kMostMidiEventsPerCycle &&
+                              jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r;
+             ++written) {
             jack_nframes_t offset = last;
             if (r.atUs != 0) {
                 auto at = static_cast<std::int32_t>(
@@ -136,7 +138,10 @@ public:
 
     bool open(const std::string& connectFrom, MidiInputQueue& queue) {
         queue_ = &queue;
-        if (!client_.open("Tempolan Pro", &JackMidiIn::lost, this)) return false;
+        // A name of its own beside the output's client: given the same name, jackd would call
+        // it "Tempolan Pro-01" and PipeWire's JACK library "Tempolan Pro-<node number>", while
+        // PipeWire's own graph keeps "Tempolan Pro".
+        if (!client_.open("Tempolan Pro In", &JackMidiIn::lost, this)) return false;
         jack_client_t* client = client_.raw();
         port_ = jack_port_register(client, "MIDI In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client, &JackMidiIn::process, this);
