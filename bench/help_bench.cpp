@@ -12,6 +12,10 @@
 //                    highlight)
 //   baseline         the same characters typed into a bare QLineEdit over a QListWidget of the
 //                    same titles, whose highlight follows QListWidget::findItems
+//   printed wrapping the wrapping of a typed help text of 1 MB and 4 MB into printed lines
+//                    (PrintLines; median of 5 runs), beside a plain scan that cuts the same
+//                    text at line breaks and at the first blank from the 50th byte of a line,
+//                    once over the text: both grow with the text's length
 // The end of a paint is taken in QApplication::notify as the last paint event of the window
 // returns (into the window's backing store; the flush to the screen follows).
 // Usage: bench_help        (QT_QPA_PLATFORM defaults to offscreen)
@@ -139,6 +143,63 @@ struct Figures {
     }
 };
 
+// A typed help text of about the given size: the real topics' texts one after another.
+std::string LongHelpText(std::size_t bytes) {
+    std::string topics;
+    for (const TopicEntry& entry : TopicTable()) {
+        HelpNavigation nav;
+        if (!entry.Titles.empty()) nav.CurrentTopic = std::string(entry.Titles.front());
+        topics += TopicText(HelpLibrary().Prepare_HelpView(std::string(entry.Key), nav));
+        topics += "\r\n";
+    }
+    std::string text;
+    text.reserve(bytes + topics.size());
+    while (text.size() < bytes) text += topics;
+    text.resize(bytes);
+    return text;
+}
+
+// The baseline: one pass that cuts at line breaks and at the first blank from the 50th byte.
+std::vector<std::string> PlainScan(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == ' ' && i - start >= 49)) {
+            lines.emplace_back(text.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+// Median milliseconds of five runs of wrap over text; lines gives the count of lines made.
+template <class Wrap>
+double MedianMs(const std::string& text, Wrap wrap, std::size_t& lines) {
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        const std::int64_t t0 = SteadyNowNs();
+        lines = wrap(text).size();
+        ms.push_back(static_cast<double>(SteadyNowNs() - t0) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[2];
+}
+
+void PrintWrapping() {
+    std::printf("Printed wrapping of a typed help text, median of 5 runs\n");
+    for (std::size_t megabytes : {1, 4}) {
+        const std::string text = LongHelpText(megabytes << 20);
+        std::size_t wrapped = 0, scanned = 0;
+        const double wrapMs = MedianMs(text, PrintLines, wrapped);
+        const double scanMs = MedianMs(text, PlainScan, scanned);
+        std::printf(
+            "  %zu MB  PrintLines %8.2f ms (%zu lines)   plain scan (baseline) %8.2f ms "
+            "(%zu lines)\n",
+            megabytes, wrapMs, wrapped, scanMs, scanned);
+    }
+}
+
 // The characters typed into the finder: a few titles' beginnings, each typed afresh.
 const char* const kTyped[] = {"samples", "tempo c",   "metronome",  "chord",     "delay t",
                               "quantiz", "stopwatch", "printing h", "mouseless", "virtual"};
@@ -168,6 +229,8 @@ int main(int argc, char** argv) {
     QLabel* labels[] = {help->findChild<QLabel*>("UsingHelpLbl"),
                         help->findChild<QLabel*>("DistribLbl")};
     auto* text1 = help->findChild<QPlainTextEdit*>("Text1");
+
+    PrintWrapping();
 
     Figures fromLabel, fromSeeAlso, plainText, finderKeys, plainKeys;
     for (int i = 0; i < kRuns; ++i) {

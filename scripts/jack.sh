@@ -2,6 +2,7 @@
 # rights needed) for the end-to-end tests. Sourced by scripts/test.sh.
 
 JACK_PID=""
+JACK_ARGS=()
 
 start_jack() {
   if ! command -v jackd >/dev/null 2>&1; then
@@ -21,24 +22,43 @@ start_jack() {
   # a late one, so no message is lost on a busy machine.
   local mode=(-r -S -t 10000)
   if [ -n "${JACK_REALTIME:-}" ] && chrt -f 10 true 2>/dev/null; then mode=(-R); fi
-  jackd -n "$JACK_DEFAULT_SERVER" "${mode[@]}" -d dummy -r 48000 -p "${JACK_PERIOD:-256}" >build/jackd.log 2>&1 &
+  # SIGPIPE ignored: a client that vanishes while the server writes to it must not end the
+  # server (which would keep its place in the registry).
+  JACK_ARGS=(-n "$JACK_DEFAULT_SERVER" "${mode[@]}" -d dummy -r 48000 -p "${JACK_PERIOD:-256}")
+  sh -c 'trap "" PIPE; exec jackd "$@"' jackd "${JACK_ARGS[@]}" >build/jackd.log 2>&1 &
   JACK_PID=$!
   if ! timeout 20 jack_wait -s "$JACK_DEFAULT_SERVER" -w >/dev/null 2>&1; then
     echo "the JACK server did not come up; see build/jackd.log" >&2
   fi
 }
 
-# A synchronous server can hang in its own shutdown while it still waits on a client that
-# died (seen with jackd2 1.9.21): it gets ten seconds, then is killed.
+# Ends the server politely (SIGTERM), which gives its place in the machine's registry of
+# servers back. A synchronous server can hang in its own shutdown while it still waits on a
+# client that died (seen with jackd2 1.9.21): it gets ten seconds, then is killed, and a
+# server of the same name with no clients is started and stopped to free its place.
 stop_jack() {
   if [ -n "$JACK_PID" ]; then
-    kill "$JACK_PID" 2>/dev/null || true
-    for _ in $(seq 100); do
-      kill -0 "$JACK_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$JACK_PID" 2>/dev/null || true
-    wait "$JACK_PID" 2>/dev/null || true
+    if ! end_jack_politely "$JACK_PID"; then
+      sh -c 'trap "" PIPE; exec jackd "$@"' jackd "${JACK_ARGS[@]}" >>build/jackd.log 2>&1 &
+      local again=$!
+      timeout 20 jack_wait -s "$JACK_DEFAULT_SERVER" -w >/dev/null 2>&1 || true
+      end_jack_politely "$again" || true
+    fi
     JACK_PID=""
   fi
+}
+
+# SIGTERM, ten seconds, then SIGKILL; fails when the server had to be killed.
+end_jack_politely() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 100); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1" 2>/dev/null || true
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  return 1
 }

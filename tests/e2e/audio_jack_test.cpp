@@ -173,7 +173,7 @@ private slots:
 
     void aServerAt44100Hz_playsTheClickOnTimeToo() {
         TestJackServer server;
-        QVERIFY2(server.start("44k", 44100), "jackd could not be started");
+        QVERIFY2(server.start("44k", 44100), qPrintable(server.failure()));
         JackRecorder recorder;
         QVERIFY(recorder.open("audio-recorder", true));
         QCOMPARE(recorder.sampleRate(), 44100u);

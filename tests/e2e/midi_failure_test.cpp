@@ -77,7 +77,7 @@ private slots:
 
     void serverStoppingWhileRunning_leavesTheProgramRunning() {
         TestJackServer server;
-        QVERIFY2(server.start("stopping"), "jackd could not be started");
+        QVERIFY2(server.start("stopping"), qPrintable(server.failure()));
         RealMidiRun run;
         Setup();
         QVERIFY(Setup()->output()->isOpen());
@@ -97,7 +97,7 @@ private slots:
         RealMidiRun run;
         QVERIFY(!Setup()->output()->isOpen());
         TestJackServer server;
-        QVERIFY2(server.start("late"), "jackd could not be started");
+        QVERIFY2(server.start("late"), qPrintable(server.failure()));
         JackRecorder listener;
         QVERIFY(listener.open("listener"));
         if (sinceStart.elapsed() < 300) QTest::qWait(static_cast<int>(300 - sinceStart.elapsed()));
@@ -115,7 +115,7 @@ private slots:
     // setup can be reset afterwards.
     void serverKilledWhileClickingAndPassingNotes_leavesTheProgramRunning() {
         TestJackServer server;
-        QVERIFY2(server.start("killed"), "jackd could not be started");
+        QVERIFY2(server.start("killed"), qPrintable(server.failure()));
         JackRecorder keyboard;
         QVERIFY(keyboard.open("keyboard"));
         RealMidiRun run;
@@ -211,7 +211,7 @@ private slots:
     // started again and the program ended.
     void serverKilledWhileTheAudioClickPlays_leavesTheProgramRunning() {
         TestJackServer server;
-        QVERIFY2(server.start("killed-audio"), "jackd could not be started");
+        QVERIFY2(server.start("killed-audio"), qPrintable(server.failure()));
         JackRecorder listener;
         QVERIFY(listener.open("listener", true));
         QTemporaryDir folder;  // the program's folder, with its click sounds

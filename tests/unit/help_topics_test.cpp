@@ -1,14 +1,16 @@
 // The help topic library: titles to keys (exact text only), topics to content and related
 // titles, the not-found content, the finder's list; the help files' format; and the real
 // help files read back: every listed title and every related title leads to a topic with text.
+#include "logic/help/help_topics.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
 #include "logic/help/help_page.h"
-#include "logic/help/help_topics.h"
 #include "logic/help/topic_file.h"
 
 using namespace tempolan;
@@ -346,4 +348,69 @@ TEST(HelpPage, printedLinesBreakAtTheFirstBlankFromThe50thCharacter) {
         {"empty", "", {""}},
     };
     for (const Case& c : cases) EXPECT_EQ(PrintLines(c.text), c.lines) << c.name;
+}
+
+// The wrapping rule read as plainly as it is written: count the rest's characters for every
+// line. PrintLines must give the same lines without counting the whole rest each time.
+std::vector<std::string> PrintLinesByTheRule(std::string_view text) {
+    auto characters = [](std::string_view s) {
+        std::size_t n = 0;
+        for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+        return n;
+    };
+    auto breakingBlank = [](std::string_view s) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+            if (++n >= 50 && s[i] == ' ') return i;
+        }
+        return std::string_view::npos;
+    };
+    auto trimmed = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        return s;
+    };
+    std::vector<std::string> lines;
+    auto add = [&lines](std::string_view chunk) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            if (chunk[i] != '\r' && chunk[i] != '\n') continue;
+            lines.emplace_back(chunk.substr(start, i - start));
+            if (chunk[i] == '\r' && i + 1 < chunk.size() && chunk[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+        lines.emplace_back(chunk.substr(start));
+    };
+    std::string_view rest = text;
+    for (std::size_t blank = breakingBlank(rest); blank != std::string_view::npos;
+         blank = breakingBlank(rest)) {
+        add(rest.substr(0, blank + 1));
+        rest = trimmed(rest.substr(blank));
+        if (characters(rest) < 50) break;
+    }
+    add(trimmed(rest));
+    return lines;
+}
+
+TEST(HelpPage, printedLinesAgreeWithThePlainReadingOfTheRuleOnRandomTexts) {
+    // Pieces that meet the rule's edges: blanks in runs, line breaks of every kind, letters of
+    // two and four bytes, and words near the 50-character mark.
+    const std::string pieces[] = {" ",
+                                  "   ",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  "a",
+                                  "word",
+                                  "\xC3\xA9",
+                                  "\xF0\x9F\x8E\xB8",
+                                  std::string(45, 'w'),
+                                  std::string(49, 'v')};
+    std::mt19937 random(21);
+    for (int run = 0; run < 5000; ++run) {
+        std::string text;
+        const int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(PrintLines(text), PrintLinesByTheRule(text)) << text;
+    }
 }

@@ -26,10 +26,14 @@ std::size_t BreakingBlank(std::string_view s) {
     return std::string_view::npos;
 }
 
-std::size_t Characters(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s) n += IsContinuation(c) ? 0 : 1;
-    return n;
+// Whether s holds fewer than n characters; looks at no more of s than it needs, so that a
+// check on each printed line costs that line's length, not the rest of the text's.
+bool ShorterThan(std::string_view s, std::size_t n) {
+    std::size_t characters = 0;
+    for (char c : s) {
+        if (!IsContinuation(c) && ++characters >= n) return false;
+    }
+    return true;
 }
 
 // A printed line holding line breaks becomes one line per break.
@@ -110,7 +114,7 @@ std::vector<std::string> PrintLines(std::string_view text) {
          blank = BreakingBlank(rest)) {
         AddSplitAtBreaks(rest.substr(0, blank + 1), lines);
         rest = LeftTrimmed(rest.substr(blank));
-        if (Characters(rest) < kWrapFrom) break;
+        if (ShorterThan(rest, kWrapFrom)) break;
     }
     AddSplitAtBreaks(LeftTrimmed(rest), lines);
     return lines;
