@@ -2,14 +2,17 @@
 # Installs what is missing, builds, and runs every test (unit, window and end-to-end), then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer with a short run of
 # each fuzz target (scripts/sanitize.sh). Window tests run on Qt's offscreen platform; the
-# end-to-end MIDI and sound tests get a JACK server with its dummy backend, started here and
-# stopped when the run ends.
+# end-to-end MIDI and sound tests get a JACK server with its dummy backend, and the desktop
+# tests a real X server with a window manager (scripts/desktop.sh), started here and stopped
+# when the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
 source scripts/jack.sh
+source scripts/desktop.sh
+trap 'stop_desktop; stop_jack' EXIT
 start_jack
-trap stop_jack EXIT
+start_desktop
 ctest --test-dir build --output-on-failure "$@"
 scripts/sanitize.sh

@@ -61,6 +61,10 @@ bool IsKeyDown(QEvent* event) {
 
 XFrm::XFrm(AppContext& context) : context_(context) {
     setObjectName(kName);
+    // The main window has its place on the screen only once it is shown, so the column is
+    // laid out when this window is shown, and again once it is framed.
+    PlaceWhenFramed(this,
+                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::Stopwatch); });
     setWindowTitle("Stopwatch");
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -164,16 +168,6 @@ bool XFrm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// The main window has its place on the screen only once it is shown, so the column is laid
-// out when this window is first shown; after that it stays where the user puts it.
-void XFrm::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
-        PlaceInColumn(this, context_.forms, ToolColumnSlot::Stopwatch);
-    }
-    QWidget::showEvent(event);
 }
 
 void XFrm::closeEvent(QCloseEvent* event) {
