@@ -111,7 +111,14 @@ QRect OuterFrame(const QWidget* window) {
 
 void MoveFrameTo(QWidget* window, QPoint topLeft) {
     // The window system is given the inner corner, which every window manager takes as it is.
-    if (QWindow* handle = window->windowHandle(); handle && window->isVisible()) {
+    // A widget's own idea of its frame is refreshed only when the window moves; while it lags
+    // behind the window system's, the inner corner is set directly.
+    QWindow* handle = window->windowHandle();
+    const QRect known = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins widgetFrame(inner.left() - known.left(), inner.top() - known.top(),
+                               known.right() - inner.right(), known.bottom() - inner.bottom());
+    if (handle && window->isVisible() && handle->frameMargins() != widgetFrame) {
         const QMargins frame = handle->frameMargins();
         handle->setPosition(topLeft + QPoint(frame.left(), frame.top()));
     } else {
