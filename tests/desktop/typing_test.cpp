@@ -1,6 +1,7 @@
 // A tempo typed key by key on the real desktop's keyboard over the selected tempo text: each
 // key rewrites the box to two decimals, and the next key lands after the whole-number digits
-// typed so far, so "1", "2", "5" read 1.00, 12.00 and 125.00.
+// typed so far, so "1", "2", "5" read 1.00, 12.00 and 125.00; and "333" typed over the delay
+// text after a click there.
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
