@@ -14,6 +14,7 @@ packages=(
   fonts-liberation fontconfig poppler-utils
   dpkg-dev lintian appstream desktop-file-utils
   clang libclang-rt-14-dev llvm
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

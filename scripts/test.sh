@@ -3,17 +3,19 @@
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer with a short run of
 # each fuzz target (scripts/sanitize.sh). Window tests run on Qt's offscreen platform; the
 # end-to-end MIDI and sound tests get a JACK server with its dummy backend and a headless
-# PipeWire (null sink, its JACK library and Pulse server), started here and stopped when the
-# run ends.
+# PipeWire (null sink, its JACK library and Pulse server), and the desktop tests a real X server
+# with a window manager (scripts/desktop.sh), started here and stopped when the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
 source scripts/jack.sh
 source scripts/pipewire.sh
+source scripts/desktop.sh
+trap 'stop_desktop; stop_pipewire; stop_jack' EXIT
 start_jack
 start_pipewire
-trap 'stop_pipewire; stop_jack' EXIT
+start_desktop
 ctest --test-dir build --output-on-failure "$@"
 stop_pipewire
 scripts/sanitize.sh

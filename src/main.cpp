@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/program.h"
 
@@ -73,12 +75,33 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     std::_Exit(1);
 }
 
+// Under Wayland no window can place itself or stay above the others, and the program's windows
+// do both; where an X display is there too (XWayland) the program asks for it, unless the user
+// chose a platform (QT_QPA_PLATFORM or -platform).
+std::vector<char*> WithPlatform(int argc, char* argv[]) {
+    std::vector<char*> arguments(argv, argv + argc);
+    static char option[] = "-platform";
+    static char x11[] = "xcb";
+    const bool chosen =
+        qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
+        std::any_of(argv + 1, argv + argc, [](const char* a) {
+            return std::strcmp(a, "-platform") == 0 || std::strcmp(a, "--platform") == 0;
+        });
+    if (!chosen && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        arguments.insert(arguments.begin() + 1, {option, x11});
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (AsksForHelpOrVersion(argc, argv)) AnswerOnTheTerminal(argc, argv);
+    std::vector<char*> arguments = WithPlatform(argc, argv);
+    int count = static_cast<int>(arguments.size()) - 1;
     qtMessages = qInstallMessageHandler(StartupMessage);
-    QApplication app(argc, argv);
+    QApplication app(count, arguments.data());
     qInstallMessageHandler(qtMessages);
     Name();
     // The desktop entry the program belongs to, for its icon and grouping on Wayland.

@@ -74,9 +74,12 @@ EchoGrid::EchoGrid(QWidget* parent) : QFrame(parent) {
     const QFont tiny = Font("Arial", 6.75, false);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     MakeLabel(this, "Label8", "S", TwRect(90, 405, 200, 240), tiny);
-    MakeLabel(this, "zerolabel(0)", "0.00", TwRect(0, 1170, 420, 240), tiny, right);
-    graphDTlbl_ = MakeLabel(this, "graphDTlbl", "0.50", TwRect(0, 900, 420, 240), tiny, right);
-    graphDT2lbl_ = MakeLabel(this, "GraphDT2lbl", "1.00", TwRect(0, 630, 420, 240), tiny, right);
+    // The seconds labels stand at the panel's edge; narrow type keeps their longest reading
+    // ("120.00" at 1 bpm) inside the panel's border.
+    const QFont seconds = Font("Arial Narrow", 6.75, false);
+    MakeLabel(this, "zerolabel(0)", "0.00", TwRect(0, 1170, 420, 240), seconds, right);
+    graphDTlbl_ = MakeLabel(this, "graphDTlbl", "0.50", TwRect(0, 900, 420, 240), seconds, right);
+    graphDT2lbl_ = MakeLabel(this, "GraphDT2lbl", "1.00", TwRect(0, 630, 420, 240), seconds, right);
     MakeLabel(this, "zerolabel(1)", "START", TwRect(450, 1530, 500, 210), tiny);
     MakeLabel(this, "zerolabel(2)", "LENGTH", TwRect(2430, 1530, 640, 210), tiny);
 

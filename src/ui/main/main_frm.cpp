@@ -16,6 +16,7 @@
 #include "ui/message_box/cmbox.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
+#include "ui/widgets/menu_keys.h"
 #include "ui/widgets/spin_button.h"
 #include "ui/widgets/status_tips.h"
 #include "ui/widgets/ui_units.h"
@@ -110,6 +111,7 @@ MainFrm::MainFrm(AppContext& context)
     buildGrid(area_);
     buildStatusLine(area_);
     buildMenus();
+    GiveMenuKeysPriority(this);
 
     new StatusTips(this, kTips, context_.control);
 

@@ -2,12 +2,13 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
 
-#include "ui/widgets/artwork.h"
 #include "model/program_state.h"
 #include "ui/widgets/app_context.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/ui_units.h"
 #include "ui/widgets/window_helpers.h"
@@ -17,8 +18,11 @@ namespace tempolan {
 CMBox::CMBox(AppContext& context) : context_(context) {
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed dialog frame with a caption but no control box, kept out of the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A fixed dialog frame with a caption but no control box, kept out of the task bar, in
+    // front from its first showing (a shown window whose flags change is hidden and shown
+    // again, which would hand the focus away).
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
     setFixedSize(Tw(4440), Tw(1515));
 
     message_ = new QLabel(this);
@@ -46,6 +50,10 @@ CMBox::CMBox(AppContext& context) : context_(context) {
     okBtn_ = new QPushButton("&Ok", this);
     okBtn_->setObjectName("OKBtn");
     okBtn_->setGeometry(TwRect(1950, 1050, 825, 345));
+    // Enter presses the focused button, and OKBtn when no button has the focus.
+    okBtn_->setDefault(true);
+    okBtn_->setAutoDefault(true);
+    canclBtn_->setAutoDefault(true);
     connect(okBtn_, &QPushButton::clicked, this, &CMBox::OKBtn_Click);
 
     static constexpr const char* kSourceNames[4] = {"QuestionIcon", "InfoIcon", "ExclaimIcon",
@@ -96,6 +104,14 @@ void CMBox::OKBtn_Click() {
         context_.control.endProgram();
     else
         close();
+}
+
+void CMBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        okBtn_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CMBox::changeEvent(QEvent* event) {

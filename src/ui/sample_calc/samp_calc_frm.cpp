@@ -73,6 +73,7 @@ QComboBox* List(QWidget* parent, const char* name, QRect rect, const QFont& font
 
 SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     setObjectName(kName);
+    PlaceWhenFramed(this, [this] { place(); });
     setWindowTitle("Tempolan Pro Sample Calculator");
     setWindowIcon(ProgramIcon());
     // A fixed border without a maximise button, kept out of the task bar.
@@ -95,8 +96,10 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     // A typed rate stays as typed: not completed from the list, not added to it.
     sampRateCombo_->setCompleter(nullptr);
     sampRateCombo_->setInsertPolicy(QComboBox::NoInsert);
+    // The two longest captions take narrow type of the same size to fit their boxes.
+    const QFont narrowCaption = Font("Arial Narrow", 6.75, true);
     MakeLabel(rateGroup, "SLLabel1(1)", "SAMPLES PER NOTE CYCLE", TwRect(2070, 60, 1860, 210),
-              caption, Qt::AlignCenter);
+              narrowCaption, Qt::AlignCenter);
     sampCycleLbl_ = Display(rateGroup, "SampCycleLbl", "", TwRect(2070, 285, 1860, 450), value);
     QFrame* sumGroup = Group(rateGroup, "SSPanel4(2)", TwRect(45, 825, 3930, 825), QFrame::Sunken);
     MakeLabel(sumGroup, "SLLabel1(2)", "TOTAL SAMPLES PER", TwRect(45, 60, 1860, 210), caption,
@@ -137,8 +140,8 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     for (QPushButton* b : {transpDnBtn_, transpUpBtn_}) b->setFont(caption);
 
     // A length and the samples in it.
-    MakeLabel(ssPanel1, "SLLabel1(6)", "LENGTH (secs)", TwRect(6240, 930, 945, 210), caption,
-              Qt::AlignCenter);
+    MakeLabel(ssPanel1, "SLLabel1(6)", "LENGTH (secs)", TwRect(6240, 930, 945, 210),
+              narrowCaption, Qt::AlignCenter);
     sampLthTxt_ = MakeTextBox(ssPanel1, "SampLthTxt", "1.00", TwRect(6240, 1155, 945, 450), value,
                               Qt::AlignRight | Qt::AlignVCenter);
     sampLthTxt_->setFrame(true);
@@ -295,20 +298,13 @@ void SampCalcFrm::Transpose(bool up) {
 // ---- Window --------------------------------------------------------------------------------
 
 // Directly below the main window, its left edge at the main window's. The main window has its
-// place on the screen only once it is shown, so this window is placed when first shown.
+// place on the screen only once it is shown, so this window is placed when first shown, and
+// again once it is framed.
 void SampCalcFrm::place() {
     QWidget* main = context_.forms.find("MainFrm");
     if (!main) return CentreWindow(this);
-    const QRect frame = main->frameGeometry();
-    move(frame.x(), frame.y() + frame.height());
-}
-
-void SampCalcFrm::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
-        place();
-    }
-    QWidget::showEvent(event);
+    const QRect frame = OuterFrame(main);
+    MoveFrameTo(this, QPoint(frame.x(), frame.y() + frame.height()));
 }
 
 void SampCalcFrm::closeEvent(QCloseEvent* event) {

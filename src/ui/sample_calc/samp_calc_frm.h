@@ -51,7 +51,6 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
     std::int16_t transposeJump() const { return transposeJump_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,7 +77,6 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
 
     std::int16_t transposeJump_ = 0;
     QString rememberedLength_;
-    bool placed_ = false;  // placed below the main window when first shown
 };
 
 }  // namespace tempolan

@@ -26,6 +26,10 @@ const TipRow kTips[] = {
 
 BarsPMfrm::BarsPMfrm(AppContext& context) : context_(context) {
     setObjectName(kName);
+    // The main window has its place on the screen only once it is shown, so the column is
+    // laid out when this window is shown, and again once it is framed.
+    PlaceWhenFramed(this,
+                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::BarsPerMinute); });
     setWindowTitle("Bars/Min");
     setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -61,16 +65,6 @@ ColourTargets BarsPMfrm::colourTargets() const {
     t.text = {"Picture4", "BarsPMtxt"};
     t.label = {"Label5(0)"};
     return t;
-}
-
-// The main window has its place on the screen only once it is shown, so the column is laid
-// out when this window is first shown; after that it stays where the user puts it.
-void BarsPMfrm::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
-        PlaceInColumn(this, context_.forms, ToolColumnSlot::BarsPerMinute);
-    }
-    QWidget::showEvent(event);
 }
 
 // Closing destroys the window: the next opening builds it afresh.

@@ -22,12 +22,10 @@ public:
     ColourTargets colourTargets() const override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     AppContext& context_;
-    bool placed_ = false;  // placed in the column when first shown
     QLabel* barsPMtxt_ = nullptr;
 };
 

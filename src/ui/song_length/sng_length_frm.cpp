@@ -26,6 +26,10 @@ const TipRow kTips[] = {
 SngLengthFrm::SngLengthFrm(AppContext& context)
     : context_(context), length_(context.state.SongLength) {
     setObjectName(kName);
+    // The main window has its place on the screen only once it is shown, so the column is
+    // laid out when this window is shown, and again once it is framed.
+    PlaceWhenFramed(this,
+                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::SongLength); });
     setWindowTitle("Song Length");
     setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -102,16 +106,6 @@ bool SngLengthFrm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == barsTxt_) length_.BarsDrive = true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// The main window has its place on the screen only once it is shown, so the column is laid
-// out when this window is first shown; after that it stays where the user puts it.
-void SngLengthFrm::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
-        PlaceInColumn(this, context_.forms, ToolColumnSlot::SongLength);
-    }
-    QWidget::showEvent(event);
 }
 
 // Closing destroys the window: the next opening builds it afresh.

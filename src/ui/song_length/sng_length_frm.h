@@ -32,7 +32,6 @@ public:
     const SongLengthState& length() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,7 +40,6 @@ private:
     void BarsTxt_Change();
 
     AppContext& context_;
-    bool placed_ = false;  // placed in the column when first shown
     QLineEdit* secsTxt_ = nullptr;
     QLineEdit* barsTxt_ = nullptr;
     SongLengthState& length_;

@@ -62,6 +62,10 @@ bool IsKeyDown(QEvent* event) {
 
 XFrm::XFrm(AppContext& context) : context_(context) {
     setObjectName(kName);
+    // The main window has its place on the screen only once it is shown, so the column is
+    // laid out when this window is shown, and again once it is framed.
+    PlaceWhenFramed(this,
+                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::Stopwatch); });
     setWindowTitle("Stopwatch");
     setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -166,16 +170,6 @@ bool XFrm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// The main window has its place on the screen only once it is shown, so the column is laid
-// out when this window is first shown; after that it stays where the user puts it.
-void XFrm::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placed_ = true;
-        PlaceInColumn(this, context_.forms, ToolColumnSlot::Stopwatch);
-    }
-    QWidget::showEvent(event);
 }
 
 void XFrm::closeEvent(QCloseEvent* event) {

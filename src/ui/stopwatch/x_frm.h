@@ -33,7 +33,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -51,7 +50,6 @@ private:
     QLabel* goIco_ = nullptr;
     QLabel* stopIco_ = nullptr;
     HiTime* timer1_ = nullptr;
-    bool placed_ = false;  // placed in the column when first shown
 };
 
 }  // namespace tempolan

@@ -33,6 +33,9 @@ const QString kDashes = QString::fromLatin1(kNoTapTempo);
 
 TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
     setObjectName(kName);
+    // Created hidden at start-up, before the main window had its place: the window is placed
+    // beside the main window as it stands when first shown, and again once it is framed.
+    PlaceWhenFramed(this, [this] { place(); });
     setWindowTitle("Tap Tempo ");
     setWindowIcon(ProgramIcon());
     // A fixed tool window without minimise and maximise buttons, out of the task bar, on top.
@@ -79,7 +82,6 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
 }
 
 void TapTempFrm::load() {
-    placed_ = false;
     place();
     ApplyColours(this, context_.state.Prefs);
     ReadTapTrim(context_.state);
@@ -99,11 +101,11 @@ void TapTempFrm::place() {
     if (!main) return;
     QPoint at = pos();
     if (!(main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        const QRect mainFrame = main->frameGeometry();
-        at = QPoint(mainFrame.left() - frameGeometry().width(), mainFrame.top());
+        const QRect mainFrame = OuterFrame(main);
+        at = QPoint(mainFrame.left() - OuterFrame(this).width(), mainFrame.top());
     }
     if (at.x() < 0) at.setX(0);
-    move(at);
+    MoveFrameTo(this, at);
 }
 
 ColourTargets TapTempFrm::colourTargets() const {
@@ -162,12 +164,6 @@ bool TapTempFrm::event(QEvent* e) {
 
 void TapTempFrm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Created hidden at start-up, before the main window had its place: the first showing
-    // puts the window beside the main window as it stands then.
-    if (!placed_) {
-        placed_ = true;
-        place();
-    }
     KeepOnTop(this);
     tapBtn_->setFocus();
 }

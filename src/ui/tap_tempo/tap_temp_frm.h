@@ -72,7 +72,6 @@ private:
     QLabel* label2_ = nullptr;
     QPushButton* tapBtn_ = nullptr;
     bool closing_ = false;
-    bool placed_ = false;  // placed beside the main window at its first showing since loading
 };
 
 }  // namespace tempolan

@@ -33,7 +33,8 @@ TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context) {
 
     auto* text = MakeLabel(this, "Label1",
                            "Use this facility to calibrate the Tap Tempo timing if necessary. The default is 60.",
-                           TwRect(90, 45, 2670, 390), Font("Arial", 7.5, false));
+                           TwRect(90, 45, 2670, 390), Font("Arial Narrow", 6.75, false));
+    // Narrow type keeps the explanation to the two lines its box has.
     text->setWordWrap(true);
     text->setMouseTracking(true);
     hScroll1_ = new QScrollBar(Qt::Horizontal, this);

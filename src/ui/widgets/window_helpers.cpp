@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QWindow>
 
 #include "logic/timing/tick_schedule.h"
 #include "logic/tools/tool_column.h"
@@ -25,28 +27,142 @@ void CentreWindow(QWidget* window) {
     window->move(Tw(pos.left), Tw(pos.top));
 }
 
+namespace {
+
+// The windows of the tool column by their place, top to bottom.
+constexpr const char* kColumnWindows[] = {"TapTempFrm", "SngLengthFrm", "BarsPMfrm", "XFrm"};
+constexpr double kColumnHeights[] = {kTapTempoHeight, kSongLengthHeight, kBarsPMHeight,
+                                     kStopwatchHeight};
+
+// The window manager's frame as the window system tells it now (a widget's own frame geometry
+// is refreshed only when the window moves, and a window framed in place does not move).
+QMargins FrameMargins(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        return handle->frameMargins();
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+bool IsFramed(const QWidget* window) {
+    return !FrameMargins(window).isNull();
+}
+
+// Places a window when it is shown and once more when the window manager has framed it: a
+// window is framed only after it is shown, and the frame's size moves the places computed from
+// it. After that the window stays where the user puts it.
+class FramePlacement : public QObject {
+  public:
+    FramePlacement(QWidget* window, std::function<void()> place)
+        : QObject(window), window_(window), place_(std::move(place)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_ && watched != window_->windowHandle()) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                // Placed at the first showing; shown again later, the window stays where it was.
+                if (watched == window_ && !shown_) {
+                    shown_ = true;
+                    // A window covered by its controls gets no paint of its own: the window
+                    // system's expose tells when it is on the screen.
+                    if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(this);
+                    placeWith(FrameMargins(window_));
+                }
+                break;
+            case QEvent::Expose:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+                // Placed once more when the frame is first known; the user's moves after that
+                // are left alone.
+                if (window_->isVisible() && margins_.isNull() && !FrameMargins(window_).isNull())
+                    placeWith(FrameMargins(window_));
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void placeWith(QMargins margins) {
+        margins_ = margins;
+        place_();
+
+    }
+
+    QWidget* window_;
+    std::function<void()> place_;
+    QMargins margins_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
+QRect OuterFrame(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        return handle->frameGeometry();
+    return window->frameGeometry();
+}
+
+void MoveFrameTo(QWidget* window, QPoint topLeft) {
+    // The window system is given the inner corner, which every window manager takes as it is.
+    // A widget's own idea of its frame is refreshed only when the window moves; while it lags
+    // behind the window system's, the inner corner is set directly.
+    QWindow* handle = window->windowHandle();
+    const QRect known = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins widgetFrame(inner.left() - known.left(), inner.top() - known.top(),
+                               known.right() - inner.right(), known.bottom() - inner.bottom());
+    if (handle && window->isVisible() && handle->frameMargins() != widgetFrame) {
+        const QMargins frame = handle->frameMargins();
+        handle->setPosition(topLeft + QPoint(frame.left(), frame.top()));
+    } else {
+        window->move(topLeft);
+    }
+}
+
+void PlaceWhenFramed(QWidget* window, std::function<void()> place) {
+    new FramePlacement(window, std::move(place));
+}
+
 void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot) {
     QWidget* main = forms.find("MainFrm");
     if (!main) return CentreWindow(window);
-    const QRect frame = main->frameGeometry();
-    // The windows above are laid out by their inner sizes; on a desktop each also has its
-    // title bar and border, which a window not yet shown cannot tell, so the main window's
-    // stand for them.
-    const int decoration = frame.height() - main->height();
-    const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(frame.y()),
-                                            HeightAbove(slot), ToTwips(window->frameGeometry().width()));
-    window->move(Tw(p.left), Tw(p.top) + WindowsAbove(slot) * decoration);
+    const QRect frame = OuterFrame(main);
+    // The title bar and border of a tool window: its own once the window manager has framed
+    // it; before that the main window's stand for them.
+    const int decoration = IsFramed(window) ? OuterFrame(window).height() - window->height()
+                                            : frame.height() - main->height();
+    // Each window above counts with its outer height: the real one when it is on the screen
+    // and framed, otherwise its inner height and the decoration.
+    int top = frame.y();
+    for (int i = 0; i < WindowsAbove(slot); ++i) {
+        const QWidget* above = forms.find(kColumnWindows[i]);
+        if (above && above->isVisible() && IsFramed(above))
+            top += OuterFrame(above).height();
+        else
+            top += Tw(kColumnHeights[i]) + decoration;
+    }
+    const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(top), 0,
+                                            ToTwips(OuterFrame(window).width()));
+    MoveFrameTo(window, QPoint(Tw(p.left), Tw(p.top)));
 }
 
 void KeepOnTop(QWidget* window) {
     if (!(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
-        // Changing the flags of a shown window hides it; show it again where it was.
-        bool shown = window->isVisible();
-        QPoint at = window->pos();
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (shown) {
-            window->move(at);
-            window->show();
+        const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
+        if (window->isVisible() && window->windowHandle()) {
+            // QWidget::setWindowFlags would hide a shown window and show it again, which on a
+            // desktop takes the focus away and back; the window system is told in place.
+            window->overrideWindowFlags(flags);
+            window->windowHandle()->setFlags(flags);
+        } else {
+            window->setWindowFlags(flags);
         }
     }
     if (window->isVisible()) window->raise();

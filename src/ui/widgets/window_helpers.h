@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "logic/tools/tool_column.h"
 
 namespace tempolan {
@@ -15,11 +17,17 @@ struct AppContext;
 
 void CentreWindow(QWidget* window);
 // Puts the window's right edge at the main window's left edge (a left edge beyond the
-// screen's is set to 0), below the main window's top by the heights of the windows above its
-// place in the column: their inner heights, and a title bar and border each, as tall as the
-// main window's; without a main window, the window is centred. The column's order is in
-// logic/tools/tool_column.h.
+// screen's is set to 0), below the top of the main window's outer frame by the outer heights
+// of the windows above its place in the column; without a main window, the window is
+// centred. The column's order is in logic/tools/tool_column.h.
 void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot);
+// Runs `place` when the window is first shown and once more when the window manager has framed
+// it (a window is framed only once it is on the screen, and places measured by outer frames
+// change with it); a move by the user is left alone.
+void PlaceWhenFramed(QWidget* window, std::function<void()> place);
+// The window's outer frame as the window system has it now, and a move of that frame.
+QRect OuterFrame(const QWidget* window);
+void MoveFrameTo(QWidget* window, QPoint topLeft);
 void KeepOnTop(QWidget* window);
 // The window by name, brought into being hidden when it does not exist: the main window's
 // request flags are held back while it loads, so a mere touch (reading a value, painting the

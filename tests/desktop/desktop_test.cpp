@@ -1,0 +1,210 @@
+// The program on a real X server with a real window manager (openbox), where windows get outer
+// frames, the focus moves between windows and keys come from the server's keyboard: the places
+// of the windows measured from the frames the window manager gave, the message box's focus and
+// Enter, the menu keys from a focused text box, and one picture of each window kept in
+// <build>/screenshots/desktop/ and checked for colours at known places.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+#include "desktop_support.h"
+#include "ui/message_box/cmbox.h"
+#include "ui/ui_support.h"
+#include "ui/widgets/window_helpers.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+namespace {
+
+// A window's outer frame as the X server has it now.
+QRect Outer(const QWidget* w) {
+    return OuterFrame(w);
+}
+
+QAction* MenuEntry(const char* name) {
+    return Main()->findChild<QAction*>(name);
+}
+
+// Opens a window from the main window's menus and waits until the window manager has framed it.
+QWidget* OpenFramed(const char* entry, const char* window) {
+    MenuEntry(entry)->trigger();
+    QWidget* w = Window(window);
+    if (w && !QTest::qWaitFor([w] { return Framed(w); }, 10000)) return nullptr;
+    return w;
+}
+
+// Counts the times a window is hidden.
+class HideCounter : public QObject {
+  public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++hides;
+        return false;
+    }
+};
+
+// The picture of a window as the X server shows it, frame included, kept as name.png.
+QImage ShotOnScreen(QWidget* window, const QString& name) {
+    QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots/desktop");
+    dir.mkpath(".");
+    const QRect frame = Outer(window);
+    QImage image = window->screen()
+                       ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                       .toImage();
+    image.save(dir.filePath(name + ".png"));
+    return image;
+}
+
+// The colour of a window's picture at a point of one of its controls.
+QColor At(const QImage& shot, QWidget* window, const char* control, QPoint inControl) {
+    QWidget* c = window->objectName() == QLatin1String(control)
+                     ? window
+                     : window->findChild<QWidget*>(control);
+    if (!c) return {};
+    const QPoint onScreen = c->mapToGlobal(inControl) - Outer(window).topLeft();
+    return shot.pixelColor((QPointF(onScreen) * shot.devicePixelRatio()).toPoint());
+}
+
+void CloseAllBut(QWidget* keep) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != keep && w->isVisible()) w->close();
+}
+
+}  // namespace
+
+class Desktop : public ShownProgramTest {
+    Q_OBJECT
+
+  private slots:
+    // The Sample Calculator's frame stands right below the main window's frame, left edges
+    // together; the tool column's frames one below the other from the main window's top, right
+    // edges at the main window's left frame edge; no two frames overlap.
+    void windowsStandByTheirFrames() {
+        QWidget* main = Window("MainFrm");
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(main), 10000);
+        const char* column[][2] = {{"TapTempoMnu", "TapTempFrm"},
+                                   {"SongLengthMnu", "SngLengthFrm"},
+                                   {"BarsPMMnu", "BarsPMfrm"},
+                                   {"StopwatchMnu", "XFrm"}};
+        QWidget* calc = OpenFramed("SampleCalcMnu", "SampCalcFrm");
+        QVERIFY2(calc, "the Sample Calculator was not framed");
+        QList<QWidget*> windows{main, calc};
+        for (auto [entry, name] : column) {
+            windows << OpenFramed(entry, name);
+            QVERIFY2(windows.back(), name);
+        }
+        const QRect m = Outer(main);
+        QTRY_COMPARE(Outer(calc).topLeft(), QPoint(m.left(), m.bottom() + 1));
+        int top = m.top();
+        for (int i = 0; i < 4; ++i) {
+            QWidget* w = windows[2 + i];
+            QTRY_COMPARE(Outer(w).topRight(), QPoint(m.left() - 1, top));
+            top = Outer(w).bottom() + 1;
+        }
+        for (QWidget* a : windows)
+            for (QWidget* b : windows)
+                if (a != b)
+                    QVERIFY2(!Outer(a).intersects(Outer(b)),
+                             qPrintable(a->objectName() + " overlaps " + b->objectName()));
+    }
+
+    // Ten boxes in a row: each is shown once (never hidden and shown again), gets the focus and
+    // keeps it, so Enter on the server's keyboard presses its OKBtn and closes it.
+    void messageBoxesTakeTheFocusAndAnswerEnter() {
+        for (int i = 0; i < 10; ++i) {
+            QList<QWindow*> trail;
+            QMetaObject::Connection watch = connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+                                                    this, [&trail](QWindow* w) { trail << w; });
+            ShowMessage(App().context(), QString("Message %1").arg(i), IconKind::Info, "Desktop",
+                        Buttons::OkOnly);
+            auto* box = App().forms.find<CMBox>();
+            QVERIFY(box);
+            HideCounter hides;
+            box->installEventFilter(&hides);
+            QTRY_VERIFY_WITH_TIMEOUT(box->isActiveWindow(), 10000);
+            QCOMPARE(QApplication::focusWidget(), box->findChild<QWidget*>("OKBtn"));
+            QWindow* boxWindow = box->windowHandle();
+            const int hidesBeforeEnter = hides.hides;
+            QVERIFY(TypeOnDesktop("Return"));
+            QTRY_VERIFY_WITH_TIMEOUT(!App().forms.find("CMBox"), 10000);
+            disconnect(watch);
+            QCOMPARE(hidesBeforeEnter, 0);
+            // From the moment the box had the focus until Enter closed it, no other window had it.
+            const qsizetype first = trail.indexOf(boxWindow);
+            QVERIFY(first >= 0);
+            for (qsizetype k = first; k < trail.size(); ++k)
+                if (trail[k] != nullptr && trail[k] != trail[first])
+                    QVERIFY2(
+                        trail[k] != Main()->windowHandle() || k == trail.size() - 1,
+                        qPrintable(QString("box %1: the focus went to the main window").arg(i)));
+        }
+    }
+
+    // Each menu key of the main window answers while the tempo box has the focus (with its
+    // text selected, where the box would cut or select all), and the box keeps its text.
+    void menuKeysFromTheTempoBox() {
+        const char* keys[][2] = {
+            {"ctrl+x", "ExitMnu"},      {"ctrl+a", "CalculatorMnu"}, {"ctrl+d", "DisplayPrefsMnu"},
+            {"ctrl+g", "ShowGridMnu"},  {"ctrl+k", "MetroMnu"},      {"ctrl+i", "MidClikMnu"},
+            {"ctrl+o", "AudiOutMnu"},   {"ctrl+p", "PrintingMnu"},   {"ctrl+m", "MidiSetupMnu"},
+            {"ctrl+q", "ChordCueMnu"},  {"ctrl+s", "SampleCalcMnu"}, {"ctrl+u", "GuitarMnu"},
+            {"ctrl+t", "TapTempoMnu"},  {"ctrl+l", "SongLengthMnu"}, {"ctrl+b", "BarsPMMnu"},
+            {"ctrl+w", "StopwatchMnu"}, {"F1", "UsingMnu"},          {"F2", "AboutMnu"},
+            {"F3", "Reset34Mnu"},       {"F4", "Reset44Mnu"},        {"F12", "ResetTempoMnu"},
+        };
+        auto* tempo = Control<QLineEdit>("MainFrm", "TempoTxt");
+        for (auto [key, entry] : keys) {
+            CloseAllBut(Main());
+            Main()->activateWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(Main()->isActiveWindow(), 10000);
+            tempo->setFocus();
+            tempo->selectAll();
+            QTRY_COMPARE(QApplication::focusWidget(), tempo);
+            const QString before = tempo->text();
+            QSignalSpy triggered(MenuEntry(entry), &QAction::triggered);
+            QVERIFY(TypeOnDesktop(key));
+            QTRY_VERIFY2_WITH_TIMEOUT(triggered.count() == 1, key, 10000);
+            if (QLatin1String(entry) != "ResetTempoMnu") QCOMPARE(tempo->text(), before);
+        }
+        CloseAllBut(Main());
+    }
+
+    // One picture of each window as the server shows it, checked for colours at known places:
+    // the main window's grey face and white displays, Chord Cue's black field.
+    void pictures() {
+        const QColor face(0xC0, 0xC0, 0xC0);
+        QImage shot = ShotOnScreen(Main(), "MainFrm");
+        QCOMPARE(At(shot, Main(), "Label2(0)",
+                    QPoint(Control<QWidget>("MainFrm", "Label2(0)")->width() - 2, 7))
+                     .name(),
+                 face.name());
+        QCOMPARE(At(shot, Main(), "TempoTxt", QPoint(3, 3)), QColor(Qt::white));
+        const char* others[][2] = {
+            {"ChordCueMnu", "CQ1Frm"},        {"SampleCalcMnu", "SampCalcFrm"},
+            {"TapTempoMnu", "TapTempFrm"},    {"SongLengthMnu", "SngLengthFrm"},
+            {"BarsPMMnu", "BarsPMfrm"},       {"StopwatchMnu", "XFrm"},
+            {"GuitarMnu", "TuneFrm"},         {"MidiSetupMnu", "SetMIDIfrm"},
+            {"PrintingMnu", "PrintDialgFrm"}, {"DisplayPrefsMnu", "ColourFrm"},
+            {"UsingMnu", "HelpFrm"}};
+        for (auto [entry, name] : others) {
+            QWidget* w = OpenFramed(entry, name);
+            if (!w) w = Window(name);  // a window without a frame of its own
+            QVERIFY2(w && w->isVisible(), name);
+            shot = ShotOnScreen(w, name);
+            QVERIFY2(!shot.isNull(), name);
+            if (QLatin1String(name) == "CQ1Frm")
+                QCOMPARE(At(shot, w, "CQ1Frm", QPoint(w->width() / 2, w->height() / 2)),
+                         QColor(Qt::black));
+            CloseAllBut(Main());
+        }
+    }
+};
+
+TEMPOLAN_DESKTOP_MAIN(Desktop)
+#include "desktop_test.moc"

@@ -1,0 +1,61 @@
+// A tempo typed key by key on the real desktop's keyboard over the selected tempo text: each
+// key rewrites the box to two decimals, and the next key lands after the whole-number digits
+// typed so far, so "1", "2", "5" read 1.00, 12.00 and 125.00; and "333" typed over the delay
+// text after a click there.
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "desktop_support.h"
+#include "ui/ui_support.h"
+
+using namespace tempolan;
+using namespace tempolan::test;
+
+class Typing : public ShownProgramTest {
+    Q_OBJECT
+
+  private slots:
+    void tempoTypedKeyByKey() {
+        auto* tempo = Control<QLineEdit>("MainFrm", "TempoTxt");
+        QTest::mouseClick(tempo, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), tempo);
+        tempo->selectAll();
+        const std::pair<const char*, const char*> keys[] = {
+            {"1", "1.00"}, {"2", "12.00"}, {"5", "125.00"}};
+        for (auto [key, shown] : keys) {
+            QVERIFY(TypeOnDesktop(key));
+            QTRY_COMPARE(tempo->text(), QString(shown));
+        }
+        QCOMPARE(Control<QLineEdit>("MainFrm", "DelTimeTxt")->text(), QString("480"));
+        QVERIFY(!App().forms.find("CMBox"));
+    }
+
+    // "333" typed key by key over the delay text after a click there (the delay drives): the
+    // first "3" asks for 20000 bpm, which is reset to 600.00 with its message, and the delay
+    // becomes 100; the box has the focus then, so the other two keys go to it and change
+    // nothing.
+    void delayTypedKeyByKey() {
+        auto* delay = Control<QLineEdit>("MainFrm", "DelTimeTxt");
+        Main()->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(Main()->isActiveWindow(), 10000);
+        QTest::mouseDClick(delay, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), delay);
+        QCOMPARE(delay->selectedText(), QString("500"));
+        QVERIFY(TypeOnDesktop("3"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            App().forms.find("CMBox") && App().forms.find("CMBox")->isActiveWindow(), 10000);
+        QCOMPARE(Control<QLineEdit>("MainFrm", "TempoTxt")->text(), QString("600.00"));
+        QCOMPARE(delay->text(), QString("100"));
+        QCOMPARE(Control<QLabel>("CMBox", "Message")->text(),
+                 QString("Tempo out of range, Reset to 600 bpm!"));
+        QVERIFY(TypeOnDesktop("3"));
+        QVERIFY(TypeOnDesktop("3"));
+        QTRY_VERIFY(App().forms.find("CMBox")->isActiveWindow());
+        QCOMPARE(Control<QLineEdit>("MainFrm", "TempoTxt")->text(), QString("600.00"));
+        QCOMPARE(delay->text(), QString("100"));
+    }
+};
+
+TEMPOLAN_DESKTOP_MAIN(Typing)
+#include "typing_test.moc"
