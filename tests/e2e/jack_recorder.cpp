@@ -59,7 +59,7 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
         if (jack_ringbuffer_read_space(self->toSend_) < 1u + len) break;
-        unsigned char message[5];
+        unsigned char message[256];  // a length byte and up to 255 bytes of message
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(message), 1u + len);
         // A full port buffer keeps the message for the next cycle.
         if (jack_midi_event_write(out, 0, message + 1, len) != 0) break;
