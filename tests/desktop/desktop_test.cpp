@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWindow>
@@ -201,8 +202,39 @@ class Desktop : public ShownProgramTest {
             if (QLatin1String(name) == "CQ1Frm")
                 QCOMPARE(At(shot, w, "CQ1Frm", QPoint(w->width() / 2, w->height() / 2)),
                          QColor(Qt::black));
+            if (QLatin1String(name) == "SetMIDIfrm")  // its own title bar, navy
+                QCOMPARE(At(shot, w, "SSPanel6", QPoint(390, 20)).name(), QColor(0, 0, 128).name());
             CloseAllBut(Main());
         }
+    }
+
+    // The windows that other windows open: the message box, the About window, the calibration,
+    // the help's topic finder and its See Also popup.
+    void picturesOfTheOtherWindows() {
+        auto shoot = [](const char* name) {
+            QWidget* w = Window(name);
+            QVERIFY2(w && w->isVisible(), name);
+            (void)QTest::qWaitFor([w] { return Framed(w); }, 3000);  // some have no frame
+            QVERIFY2(!ShotOnScreen(w, name).isNull(), name);
+        };
+        MenuEntry("ExitMnu")->trigger();
+        shoot("CMBox");
+        QTest::mouseClick(Control<QPushButton>("CMBox", "CanclBtn"), Qt::LeftButton);
+        MenuEntry("AboutMnu")->trigger();
+        shoot("SplashFrm");
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+        MenuEntry("TapTempoMnu")->trigger();
+        QTest::mouseDClick(Control<QWidget>("TapTempFrm", "Label2"), Qt::LeftButton);
+        shoot("TapTrimFrm");
+        CloseAllBut(Main());
+        MenuEntry("UsingMnu")->trigger();
+        QTest::mouseClick(Control<QWidget>("HelpFrm", "SSCommand2"), Qt::LeftButton);
+        shoot("HelpTopicsFrm");
+        Window("HelpTopicsFrm")->close();
+        QTest::mousePress(Control<QWidget>("HelpFrm", "UsingHelpLbl"), Qt::LeftButton);
+        QTest::mousePress(Control<QWidget>("HelpFrm", "SaLabel"), Qt::LeftButton);
+        shoot("SaFrm");
+        CloseAllBut(Main());
     }
 };
 
