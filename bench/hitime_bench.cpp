@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -85,10 +84,11 @@ void Run(double periodMs, int seconds, bool blocking) {
 
     Figures h = Analyse(hiTicks, start, periodMs, end);
     Figures p = Analyse(plainTicks, start, periodMs, end);
-    std::printf("%-9.3f %-8s %3ds  HiTime: drift %8.3f ms  p99 %8.3f ms  lost %4ld   |   "
-                "QTimer(%d ms): drift %8.3f ms  p99 %8.3f ms  lost %4ld\n",
-                periodMs, blocking ? "blocked" : "idle", seconds, h.driftMs, h.p99Ms, h.lost,
-                static_cast<int>(periodMs), p.driftMs, p.p99Ms, p.lost);
+    std::printf(
+        "%-9.3f %-8s %3ds  HiTime: drift %8.3f ms  p99 %8.3f ms  lost %4ld   |   "
+        "QTimer(%d ms): drift %8.3f ms  p99 %8.3f ms  lost %4ld\n",
+        periodMs, blocking ? "blocked" : "idle", seconds, h.driftMs, h.p99Ms, h.lost,
+        static_cast<int>(periodMs), p.driftMs, p.p99Ms, p.lost);
     std::fflush(stdout);
 }
 
@@ -97,8 +97,9 @@ void Run(double periodMs, int seconds, bool blocking) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-    std::printf("period    phase    time  figures (drift: last tick vs ideal; p99: 99th percentile "
-                "of |tick - ideal|; lost: ticks missing)\n");
+    std::printf(
+        "period    phase    time  figures (drift: last tick vs ideal; p99: 99th percentile "
+        "of |tick - ideal|; lost: ticks missing)\n");
     for (double period : {1000.0 / 3, 12.0}) {
         Run(period, seconds, false);
         Run(period, std::max(5, seconds / 3), true);

@@ -17,20 +17,19 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
-#include "platform/hitime.h"
 #include "app/program.h"
 #include "jack_recorder.h"
+#include "platform/hitime.h"
 #include "platform/midi_backend.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "platform/sound_player.h"
 #include "ui/main/main_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
 
 using namespace tempolan;
 using tempolan::test::JackRecorder;
@@ -197,8 +196,9 @@ int main(int argc, char** argv) {
         recorder.takeAudio();
         const unsigned xruns0 = recorder.xruns();
         HiTime immediate(kPeriodMs);
-        QObject::connect(&immediate, &HiTime::timer,
-                         [&] { tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0); });
+        QObject::connect(&immediate, &HiTime::timer, [&] {
+            tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0);
+        });
         busy.start();
         if (scheduled) {
             main->AudiOutMnu_Click();
@@ -214,20 +214,24 @@ int main(int argc, char** argv) {
         immediate.setEnabled(false);
         busy.stop();
         RunFor(400);
-        return Pass{LineDeviation(JackRecorder::onsets(recorder.takeAudio(), 4800)), recorder.xruns() - xruns0};
+        return Pass{LineDeviation(JackRecorder::onsets(recorder.takeAudio(), 4800)),
+                    recorder.xruns() - xruns0};
     };
     auto show = [rate](const char* what, const Pass& r) {
         const Deviation& d = r.deviation;
-        std::printf("  %-31s p99 onset deviation from a straight line %8.2f frames (%.3f ms) over %zu clicks\n"
-                    "  %-31s clear of xruns; over all %zu clicks %.2f frames; server xruns %u\n",
-                    what, d.clearP99Us * rate / 1e6, d.clearP99Us / 1000, d.clear, "", d.all,
-                    d.allP99Us * rate / 1e6, r.xruns);
+        std::printf(
+            "  %-31s p99 onset deviation from a straight line %8.2f frames (%.3f ms) over %zu "
+            "clicks\n"
+            "  %-31s clear of xruns; over all %zu clicks %.2f frames; server xruns %u\n",
+            what, d.clearP99Us * rate / 1e6, d.clearP99Us / 1000, d.clear, "", d.all,
+            d.allP99Us * rate / 1e6, r.xruns);
     };
     Pass scheduled = pass(true);
     Pass immediate = pass(false);
-    std::printf("Audio click, 180 bpm, %d s each, interface thread late by up to 15 ms at random\n"
-                "(onsets timed on the system clock from the server's cycle times)\n",
-                seconds);
+    std::printf(
+        "Audio click, 180 bpm, %d s each, interface thread late by up to 15 ms at random\n"
+        "(onsets timed on the system clock from the server's cycle times)\n",
+        seconds);
     show("clicks on their tick's frame:", scheduled);
     show("clicks played as ticks arrive:", immediate);
     tempolan.endProgram();

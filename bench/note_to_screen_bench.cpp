@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -106,11 +105,13 @@ std::int64_t SteadyMinusJackNs(const JackRecorder& recorder) {
     return best;
 }
 
-std::string RootOf(PitchClassSet held) { return std::string(NameChord(held).Root); }
+std::string RootOf(PitchClassSet held) {
+    return std::string(NameChord(held).Root);
+}
 
 // What the keyboard sends and what Chord Cue should show after each message.
 struct Played {
-    std::vector<std::string> textAfter;  // the root letter after each message, in order
+    std::vector<std::string> textAfter;    // the root letter after each message, in order
     std::vector<PitchClassSet> heldAfter;  // and the held set
     struct Change {
         std::size_t first, last;  // message indices
@@ -122,11 +123,13 @@ struct Played {
 // The keyboard, on a thread of its own. The program's chord memory is mirrored here (a
 // counter per pitch class) so each message's effect on the caption is known.
 class Keyboard {
-public:
-    Keyboard(JackRecorder& recorder, const std::atomic<std::int64_t>& nextCheckNs, const std::atomic<int>& checks)
+  public:
+    Keyboard(JackRecorder& recorder, const std::atomic<std::int64_t>& nextCheckNs,
+             const std::atomic<int>& checks)
         : recorder_(recorder), nextCheckNs_(nextCheckNs), checks_(checks) {
         for (const ChordRule& rule : ChordRules())
-            if (std::popcount(unsigned{rule.PitchClasses}) >= 3) chords_.push_back(rule.PitchClasses);
+            if (std::popcount(unsigned{rule.PitchClasses}) >= 3)
+                chords_.push_back(rule.PitchClasses);
     }
 
     void playSingleNotes(int count) {
@@ -177,7 +180,7 @@ public:
 
     Played played;
 
-private:
+  private:
     struct Plan {
         std::vector<std::pair<bool, int>> messages;  // Note On?, note
         std::vector<int> notes;                      // held afterwards
@@ -186,13 +189,15 @@ private:
 
     double uniform(double a, double b) { return std::uniform_real_distribution<>(a, b)(rng_); }
     static void sleepMs(double ms) {
-        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000)));
     }
 
     PitchClassSet heldSet() const {
         PitchClassSet set = 0;
         for (int pc = 0; pc < 12; ++pc)
-            if (counts_[static_cast<std::size_t>(pc)] > 0) set = static_cast<PitchClassSet>(set | (1u << pc));
+            if (counts_[static_cast<std::size_t>(pc)] > 0)
+                set = static_cast<PitchClassSet>(set | (1u << pc));
         return set;
     }
     std::string shown() const { return RootOf(heldSet()); }
@@ -218,7 +223,8 @@ private:
     // aheadMs plus a margin for the coarse timer (up to 5% of its 5 s early or late).
     bool restThroughCheckIfNear(double aheadMs) {
         const std::int64_t due = nextCheckNs_.load();
-        if (SteadyNowNs() + static_cast<std::int64_t>(aheadMs * kMs) + 400 * kMs < due) return false;
+        if (SteadyNowNs() + static_cast<std::int64_t>(aheadMs * kMs) + 400 * kMs < due)
+            return false;
         const int seen = checks_.load();
         releaseAll();
         const std::int64_t giveUp = SteadyNowNs() + 7000 * kMs;
@@ -233,19 +239,24 @@ private:
     bool planChange(bool burst, const std::string& before2, Plan& plan) {
         const std::string now = shown();
         for (int attempt = 0; attempt < 400; ++attempt) {
-            const PitchClassSet set = chords_[std::uniform_int_distribution<std::size_t>(0, chords_.size() - 1)(rng_)];
+            const PitchClassSet set =
+                chords_[std::uniform_int_distribution<std::size_t>(0, chords_.size() - 1)(rng_)];
             const std::string root = RootOf(set);
             if (root.empty() || root == now || root == before2) continue;
             std::vector<int> pcs;
             for (int pc = 0; pc < 12; ++pc)
                 if (set & (1u << pc)) pcs.push_back(pc);
-            const std::size_t n = burst ? kBurstNotes - held_.size() : pcs.size() + (uniform(0, 1) < 0.5 ? 1 : 0);
+            const std::size_t n =
+                burst ? kBurstNotes - held_.size() : pcs.size() + (uniform(0, 1) < 0.5 ? 1 : 0);
             if (n < pcs.size()) continue;
             // (A pitch class whose every octave is held cannot be pressed anew: another chord.)
             std::vector<int> notes;
             for (int tries = 0, k = 0; static_cast<std::size_t>(k) < n && tries < 200; ++tries) {
                 const auto kk = static_cast<std::size_t>(k);
-                const int pc = kk < pcs.size() ? pcs[kk] : pcs[std::uniform_int_distribution<std::size_t>(0, pcs.size() - 1)(rng_)];
+                const int pc =
+                    kk < pcs.size()
+                        ? pcs[kk]
+                        : pcs[std::uniform_int_distribution<std::size_t>(0, pcs.size() - 1)(rng_)];
                 const int note = 12 * std::uniform_int_distribution<>(3, 7)(rng_) + pc;  // C2 to B6
                 if (std::find(notes.begin(), notes.end(), note) != notes.end() ||
                     std::find(held_.begin(), held_.end(), note) != held_.end())
@@ -262,10 +273,12 @@ private:
                 auto counts = counts_;
                 bool clear = true;
                 for (std::size_t j = 0; j + 1 < messages.size() && clear; ++j) {
-                    counts[static_cast<std::size_t>(messages[j].second % 12)] += messages[j].first ? 1 : -1;
+                    counts[static_cast<std::size_t>(messages[j].second % 12)] +=
+                        messages[j].first ? 1 : -1;
                     PitchClassSet step = 0;
                     for (int pc = 0; pc < 12; ++pc)
-                        if (counts[static_cast<std::size_t>(pc)] > 0) step = static_cast<PitchClassSet>(step | (1u << pc));
+                        if (counts[static_cast<std::size_t>(pc)] > 0)
+                            step = static_cast<PitchClassSet>(step | (1u << pc));
                     const std::string r = RootOf(step);
                     clear = r != root && (now.empty() || r != now);
                 }
@@ -297,7 +310,7 @@ private:
 // Stamping on the way in and finishing with a zero-time timer would add whatever else the
 // event loop has waiting to the figure.
 class PaintStamps : public QObject {
-public:
+  public:
     struct Paint {
         std::int64_t ns;
         QString text;
@@ -317,7 +330,7 @@ public:
 // Chord Cue's five-second check, timed from its timer event to the end of its slot; each one
 // counted and the next expected for the keyboard.
 class CheckWatch : public QObject {
-public:
+  public:
     CheckWatch(QTimer* timer, std::atomic<std::int64_t>& nextCheckNs, std::atomic<int>& checks)
         : timer_(timer), nextCheckNs_(nextCheckNs), checks_(checks) {
         timer->installEventFilter(this);
@@ -337,7 +350,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QTimer* timer_;
     std::atomic<std::int64_t>& nextCheckNs_;
     std::atomic<int>& checks_;
@@ -365,7 +378,8 @@ int main(int argc, char** argv) {
 
     // The keyboard as the program's MIDI input, chosen as a user does.
     auto* inputs = midi->findChild<QComboBox*>("MidInDevCmb");
-    const int entry = inputs->findText(QString::fromStdString(recorder.midiOutName()), Qt::MatchContains);
+    const int entry =
+        inputs->findText(QString::fromStdString(recorder.midiOutName()), Qt::MatchContains);
     if (entry < 0) {
         std::printf("the keyboard's port is not among the program's MIDI inputs\n");
         return 1;
@@ -455,11 +469,14 @@ int main(int argc, char** argv) {
     constexpr std::int64_t kClockSlackNs = kMs / 2;  // for reading the two clocks together
     const std::size_t states = played.textAfter.size() + 1;
     auto textOf = [&](std::size_t s) { return s == 0 ? std::string() : played.textAfter[s - 1]; };
-    auto heldOf = [&](std::size_t s) { return s == 0 ? PitchClassSet{0} : played.heldAfter[s - 1]; };
+    auto heldOf = [&](std::size_t s) {
+        return s == 0 ? PitchClassSet{0} : played.heldAfter[s - 1];
+    };
     // The frame's moment as the server's clock gives it, and the moment its cycle really ran,
     // both on the steady clock.
     auto frameNs = [&](std::size_t s) {
-        return s == 0 ? std::int64_t{0} : static_cast<std::int64_t>(sent[s - 1].timeUs) * 1000 + offset0;
+        return s == 0 ? std::int64_t{0}
+                      : static_cast<std::int64_t>(sent[s - 1].timeUs) * 1000 + offset0;
     };
     auto ranNs = [&](std::size_t s) {
         return s == 0 ? std::int64_t{0} : frameNs(s) + std::int64_t{sent[s - 1].lateUs} * 1000;
@@ -477,7 +494,8 @@ int main(int argc, char** argv) {
             ++paintsSeen;
             const std::string text = p.text.toStdString();
             std::size_t s = lo;
-            while (s < states && ranNs(s) <= p.ns + kClockSlackNs && (heldOf(s) != p.held || textOf(s) != text))
+            while (s < states && ranNs(s) <= p.ns + kClockSlackNs &&
+                   (heldOf(s) != p.held || textOf(s) != text))
                 ++s;
             if (s >= states || ranNs(s) > p.ns + kClockSlackNs) {
                 ++unexplained;
@@ -488,14 +506,17 @@ int main(int argc, char** argv) {
         }
         for (std::size_t i = 0; i < played.changes.size(); ++i) {
             const auto& c = played.changes[i];
-            const std::size_t end = i + 1 < played.changes.size() ? played.changes[i + 1].first : states - 1;
+            const std::size_t end =
+                i + 1 < played.changes.size() ? played.changes[i + 1].first : states - 1;
             const std::string root = textOf(c.last + 1);
             for (std::size_t s = c.last + 1; s <= end && textOf(s) == root; ++s) {
                 if (firstPaintOfState[s] < 0) continue;
-                const double ms = static_cast<double>(firstPaintOfState[s] - ranNs(c.last + 1)) / kMs;
+                const double ms =
+                    static_cast<double>(firstPaintOfState[s] - ranNs(c.last + 1)) / kMs;
                 latencies.push_back(ms);
                 if (c.burst) burstLatencies.push_back(ms);
-                const double byEstimate = static_cast<double>(firstPaintOfState[s] - frameNs(c.last + 1)) / kMs;
+                const double byEstimate =
+                    static_cast<double>(firstPaintOfState[s] - frameNs(c.last + 1)) / kMs;
                 byServerEstimate.push_back(byEstimate);
                 const std::int32_t late = sent[c.last].lateUs;
                 if (std::abs(late) <= kTrueEstimateUs) byTrueEstimate.push_back(byEstimate);
@@ -508,34 +529,48 @@ int main(int argc, char** argv) {
     for (const auto& c : played.changes) bursts += c.burst;
 
     const double periodMs = 1000.0 * recorder.bufferSize() / recorder.sampleRate();
-    std::printf("Note to screen over JACK (%u Hz, %u-frame periods = %.3f ms), Chord Cue shown, metronome at 180 bpm\n"
-                "with the MIDI click, a keyboard client as the MIDI input\n",
-                recorder.sampleRate(), recorder.bufferSize(), periodMs);
+    std::printf(
+        "Note to screen over JACK (%u Hz, %u-frame periods = %.3f ms), Chord Cue shown, metronome "
+        "at 180 bpm\n"
+        "with the MIDI click, a keyboard client as the MIDI input\n",
+        recorder.sampleRate(), recorder.bufferSize(), periodMs);
     if (sent.size() != played.textAfter.size())
-        std::printf("  the keyboard noted %zu messages written of %zu sent: no figures\n", sent.size(),
-                    played.textAfter.size());
-    std::printf("  chord change -> ChrdRootLbl painted  %4zu of %zu changes measured (%zu bursts of %zu notes within 1 ms)\n"
-                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms   one frame at 60 Hz: 16.7 ms; target: p99 under 5 ms\n",
-                latencies.size(), played.changes.size(), bursts, kBurstNotes, Percentile(latencies, 0.5),
-                Percentile(latencies, 0.99), Percentile(latencies, 1.0));
-    std::printf("      the bursts alone: %zu  p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n", burstLatencies.size(),
-                Percentile(burstLatencies, 0.5), Percentile(burstLatencies, 0.99), Percentile(burstLatencies, 1.0));
-    std::printf("      by the server's estimate of the frame's moment (off by p50 %.3f ms, p99 %.3f ms, max %.3f ms):\n"
-                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
-                Percentile(estimateErrors, 0.5), Percentile(estimateErrors, 0.99), Percentile(estimateErrors, 1.0),
-                Percentile(byServerEstimate, 0.5), Percentile(byServerEstimate, 0.99), Percentile(byServerEstimate, 1.0));
-    std::printf("      by that estimate, the %zu changes it put within %.0f ms of the real moment:\n"
-                "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
-                byTrueEstimate.size(), kTrueEstimateUs / 1000.0, Percentile(byTrueEstimate, 0.5),
-                Percentile(byTrueEstimate, 0.99), Percentile(byTrueEstimate, 1.0));
-    std::printf("  baseline: single notes keyboard -> program -> MIDI THRU -> keyboard, frame to frame\n"
-                "      %4zu notes  p50 %6.3f ms  p99 %6.3f ms\n",
-                roundTrips.size(), Percentile(roundTrips, 0.5), Percentile(roundTrips, 0.99));
-    std::printf("  (%zu paints of the label, %zu not explained by what was played; Chord Cue's check ran %d times\n"
-                "   during the changes, the keyboard at rest, the longest taking %.3f ms; steady minus JACK clock\n"
-                "   moved %+.3f ms over the run; server xruns %u)\n",
-                paintsSeen, unexplained, checks.load() - checks0, checkWatch.longestMs,
-                static_cast<double>(offset1 - offset0) / kMs, recorder.xruns() - xruns0);
+        std::printf("  the keyboard noted %zu messages written of %zu sent: no figures\n",
+                    sent.size(), played.textAfter.size());
+    std::printf(
+        "  chord change -> ChrdRootLbl painted  %4zu of %zu changes measured (%zu bursts of %zu "
+        "notes within 1 ms)\n"
+        "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms   one frame at 60 Hz: 16.7 ms; target: p99 "
+        "under 5 ms\n",
+        latencies.size(), played.changes.size(), bursts, kBurstNotes, Percentile(latencies, 0.5),
+        Percentile(latencies, 0.99), Percentile(latencies, 1.0));
+    std::printf("      the bursts alone: %zu  p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
+                burstLatencies.size(), Percentile(burstLatencies, 0.5),
+                Percentile(burstLatencies, 0.99), Percentile(burstLatencies, 1.0));
+    std::printf(
+        "      by the server's estimate of the frame's moment (off by p50 %.3f ms, p99 %.3f ms, "
+        "max %.3f ms):\n"
+        "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
+        Percentile(estimateErrors, 0.5), Percentile(estimateErrors, 0.99),
+        Percentile(estimateErrors, 1.0), Percentile(byServerEstimate, 0.5),
+        Percentile(byServerEstimate, 0.99), Percentile(byServerEstimate, 1.0));
+    std::printf(
+        "      by that estimate, the %zu changes it put within %.0f ms of the real moment:\n"
+        "      p50 %6.3f ms  p99 %6.3f ms  max %6.3f ms\n",
+        byTrueEstimate.size(), kTrueEstimateUs / 1000.0, Percentile(byTrueEstimate, 0.5),
+        Percentile(byTrueEstimate, 0.99), Percentile(byTrueEstimate, 1.0));
+    std::printf(
+        "  baseline: single notes keyboard -> program -> MIDI THRU -> keyboard, frame to frame\n"
+        "      %4zu notes  p50 %6.3f ms  p99 %6.3f ms\n",
+        roundTrips.size(), Percentile(roundTrips, 0.5), Percentile(roundTrips, 0.99));
+    std::printf(
+        "  (%zu paints of the label, %zu not explained by what was played; Chord Cue's check ran "
+        "%d times\n"
+        "   during the changes, the keyboard at rest, the longest taking %.3f ms; steady minus "
+        "JACK clock\n"
+        "   moved %+.3f ms over the run; server xruns %u)\n",
+        paintsSeen, unexplained, checks.load() - checks0, checkWatch.longestMs,
+        static_cast<double>(offset1 - offset0) / kMs, recorder.xruns() - xruns0);
     std::fflush(stdout);
     rootLabel->removeEventFilter(&stamps);
     tempolan.endProgram();

@@ -12,13 +12,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "platform/hitime.h"
 #include "app/program.h"
+#include "platform/hitime.h"
 #include "startup_probe.h"
 #include "ui/main/main_frm.h"
 
@@ -106,17 +105,21 @@ int main(int argc, char** argv) {
     double minRss = Median(mr), progRss = Median(pr);
     std::printf("start-up, median of %d launches each (%s platform)\n", runs,
                 qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("  first paint     Tempolan Pro %7.1f ms   minimal window %7.1f ms   ratio %.2f "
-                "(target <= 1.5)\n",
-                progPaint, minPaint, progPaint / minPaint);
-    std::printf("  loading done    Tempolan Pro %7.1f ms   its first paint %6.1f ms   ratio %.2f "
-                "(target <= 2)\n",
-                progLoaded, progPaint, progLoaded / progPaint);
-    std::printf("  memory (idle)   Tempolan Pro %7.1f MB   minimal window %7.1f MB   ratio %.2f "
-                "(target <= 1.5)\n",
-                progRss, minRss, progRss / minRss);
-    std::printf("  one tempo processing (keystroke in TempoTxt, all nested flows): %.1f us "
-                "(one frame is 16667 us)\n",
-                TempoProcessingMicros(argc, argv));
+    std::printf(
+        "  first paint     Tempolan Pro %7.1f ms   minimal window %7.1f ms   ratio %.2f "
+        "(target <= 1.5)\n",
+        progPaint, minPaint, progPaint / minPaint);
+    std::printf(
+        "  loading done    Tempolan Pro %7.1f ms   its first paint %6.1f ms   ratio %.2f "
+        "(target <= 2)\n",
+        progLoaded, progPaint, progLoaded / progPaint);
+    std::printf(
+        "  memory (idle)   Tempolan Pro %7.1f MB   minimal window %7.1f MB   ratio %.2f "
+        "(target <= 1.5)\n",
+        progRss, minRss, progRss / minRss);
+    std::printf(
+        "  one tempo processing (keystroke in TempoTxt, all nested flows): %.1f us "
+        "(one frame is 16667 us)\n",
+        TempoProcessingMicros(argc, argv));
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstdio>
 #include <ctime>
 
@@ -29,7 +28,7 @@ inline long ResidentKb() {
 }
 
 class StartupProbe : public QObject {
-public:
+  public:
     explicit StartupProbe(const char* windowName) : name_(windowName) {
         qApp->installEventFilter(this);
     }
@@ -46,7 +45,7 @@ public:
         });
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!painted_ && event->type() == QEvent::Paint && watched->objectName() == name_) {
             painted_ = true;
@@ -56,7 +55,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     QString name_;
     bool painted_ = false;
 };

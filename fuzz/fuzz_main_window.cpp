@@ -10,14 +10,13 @@
 // - BeatsPerBar is 1 to 17 and BeatValue is 1, 2, 3, 4, 8 or 16.
 // Each input starts from the window's defaults: F12, F4, "Beat", "Normal", the tempo driving.
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,8 +38,12 @@ namespace {
 ProgramRun* g_run = nullptr;
 std::string g_trace;  // the steps of the current input, for the report
 
-QLineEdit* Box(const char* name) { return Control<QLineEdit>("MainFrm", name); }
-QComboBox* List(const char* name) { return Control<QComboBox>("MainFrm", name); }
+QLineEdit* Box(const char* name) {
+    return Control<QLineEdit>("MainFrm", name);
+}
+QComboBox* List(const char* name) {
+    return Control<QComboBox>("MainFrm", name);
+}
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -106,53 +109,61 @@ void Step(Input& in) {
     const unsigned op = in.byte() % 9;
     g_trace += std::to_string(op) + ' ';
     switch (op) {
-    case 0: {  // a key typed into a box where the caret stands
-        QLineEdit* box = Box(kBoxes[in.byte() % 4]);
-        box->setFocus();
-        const unsigned k = in.byte() % 16;
-        if (k < 12) QTest::keyClick(box, "0123456789.-"[k]);
-        else if (k == 12) QTest::keyClick(box, Qt::Key_Backspace);
-        else if (k == 13) QTest::keyClick(box, Qt::Key_Delete);
-        else if (k == 14) QTest::keyClick(box, Qt::Key_Home);
-        else box->selectAll();
-        break;
-    }
-    case 1: {  // the whole text replaced in one edit, as a paste does
-        QLineEdit* box = Box(kBoxes[in.byte() % 4]);
-        QGuiApplication::clipboard()->setText(in.text());
-        box->selectAll();
-        box->paste();
-        break;
-    }
-    case 2: {  // a spin button's up or down half
-        QWidget* spin = Control<QWidget>("MainFrm", kSpins[in.byte() % 3]);
-        QTest::mouseClick(spin->findChild<QToolButton*>(in.byte() % 2 ? "up" : "down"),
-                          Qt::LeftButton);
-        break;
-    }
-    case 3:
-        QTest::mouseClick(Control<QToolButton>("MainFrm", kNudges[in.byte() % 4]), Qt::LeftButton);
-        break;
-    case 4: {
-        QComboBox* list = List("QuantFracCombo");
-        list->setCurrentIndex(static_cast<int>(in.byte() % static_cast<unsigned>(list->count())));
-        break;
-    }
-    case 5: {
-        QComboBox* list = List("ComboQType");
-        list->setCurrentIndex(static_cast<int>(in.byte() % static_cast<unsigned>(list->count())));
-        break;
-    }
-    case 6:
-        Main()->activateWindow();  // a message box may have taken the focus away
-        QTest::keyClick(Main(), kShortcuts[in.byte() % 3]);
-        break;
-    case 7:  // a click in the tempo or the delay box chooses which one drives
-        QTest::mouseClick(Box(in.byte() % 2 ? "DelTimeTxt" : "TempoTxt"), Qt::LeftButton);
-        break;
-    default:
-        QTest::mouseClick(Control<QWidget>("MainFrm", "MetCheck"), Qt::LeftButton);
-        break;
+        case 0: {  // a key typed into a box where the caret stands
+            QLineEdit* box = Box(kBoxes[in.byte() % 4]);
+            box->setFocus();
+            const unsigned k = in.byte() % 16;
+            if (k < 12)
+                QTest::keyClick(box, "0123456789.-"[k]);
+            else if (k == 12)
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else if (k == 13)
+                QTest::keyClick(box, Qt::Key_Delete);
+            else if (k == 14)
+                QTest::keyClick(box, Qt::Key_Home);
+            else
+                box->selectAll();
+            break;
+        }
+        case 1: {  // the whole text replaced in one edit, as a paste does
+            QLineEdit* box = Box(kBoxes[in.byte() % 4]);
+            QGuiApplication::clipboard()->setText(in.text());
+            box->selectAll();
+            box->paste();
+            break;
+        }
+        case 2: {  // a spin button's up or down half
+            QWidget* spin = Control<QWidget>("MainFrm", kSpins[in.byte() % 3]);
+            QTest::mouseClick(spin->findChild<QToolButton*>(in.byte() % 2 ? "up" : "down"),
+                              Qt::LeftButton);
+            break;
+        }
+        case 3:
+            QTest::mouseClick(Control<QToolButton>("MainFrm", kNudges[in.byte() % 4]),
+                              Qt::LeftButton);
+            break;
+        case 4: {
+            QComboBox* list = List("QuantFracCombo");
+            list->setCurrentIndex(
+                static_cast<int>(in.byte() % static_cast<unsigned>(list->count())));
+            break;
+        }
+        case 5: {
+            QComboBox* list = List("ComboQType");
+            list->setCurrentIndex(
+                static_cast<int>(in.byte() % static_cast<unsigned>(list->count())));
+            break;
+        }
+        case 6:
+            Main()->activateWindow();  // a message box may have taken the focus away
+            QTest::keyClick(Main(), kShortcuts[in.byte() % 3]);
+            break;
+        case 7:  // a click in the tempo or the delay box chooses which one drives
+            QTest::mouseClick(Box(in.byte() % 2 ? "DelTimeTxt" : "TempoTxt"), Qt::LeftButton);
+            break;
+        default:
+            QTest::mouseClick(Control<QWidget>("MainFrm", "MetCheck"), Qt::LeftButton);
+            break;
     }
     CloseMessages();
     Check();

@@ -82,11 +82,15 @@ void CheckText(std::string_view text) {
         case TempoVerdict::Accept:
             Require(numeric && tempo.value >= 1 && tempo.value <= 9999, "tempo accepted in range");
             break;
-        case TempoVerdict::ResetLow: Require(numeric && value < 1, "tempo low"); break;
+        case TempoVerdict::ResetLow:
+            Require(numeric && value < 1, "tempo low");
+            break;
         case TempoVerdict::ResetHigh:
             Require(tempo.value > 9999 && tempo.value == (numeric ? value : lead), "tempo high");
             break;
-        case TempoVerdict::ResetError: Require(!numeric && lead < 1, "tempo error"); break;
+        case TempoVerdict::ResetError:
+            Require(!numeric && lead < 1, "tempo error");
+            break;
         case TempoVerdict::Ignore:
             Require(!numeric && lead >= 1 && lead <= 9999, "tempo ignored");
             break;

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCommandLineParser>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,8 @@ void Name() {
 // display, so they are read before the windowing system is reached. Only those options are
 // read: whatever else stands on the command line (Qt's own -platform or -style, say) is left to
 // Qt as before.
-constexpr const char* kTerminalOptions[] = {"-h", "--help", "--help-all", "-?", "-help", "-v", "--version"};
+constexpr const char* kTerminalOptions[] = {"-h",    "--help", "--help-all", "-?",
+                                            "-help", "-v",     "--version"};
 
 bool IsTerminalOption(const char* argument) {
     for (const char* option : kTerminalOptions)

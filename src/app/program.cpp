@@ -9,8 +9,8 @@
 #include "platform/install_paths.h"
 #include "platform/settings_file.h"
 #include "ui/main/main_frm.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/midi_setup/set_midi_frm.h"
 
 namespace tempolan {
 namespace {
@@ -33,8 +33,10 @@ Program::Program(StartOptions options)
     state.AppFolder = FolderOf(options.appFolder);
     state.SoundFolder = SoundFolderFor(state.AppFolder);
     if (!QFile::exists(state.SoundFolder + "a.wav") || !QFile::exists(state.SoundFolder + "b.wav"))
-        qWarning("tempolan: the click sounds a.wav and b.wav are not in %s; the audio click "
-                 "will beep instead", qPrintable(state.SoundFolder));
+        qWarning(
+            "tempolan: the click sounds a.wav and b.wav are not in %s; the audio click "
+            "will beep instead",
+            qPrintable(state.SoundFolder));
     // The metronome's MIDI clicks are played by the MIDI setup window, which owns the ports and
     // comes into being, hidden, on the first click. The click belongs to its tick's due time,
     // which a timestamping MIDI system keeps.
@@ -92,6 +94,8 @@ void Program::endProgram() {
     QCoreApplication::exit(0);
 }
 
-bool Program::startCalculator() { return StartDesktopCalculator(); }
+bool Program::startCalculator() {
+    return StartDesktopCalculator();
+}
 
 }  // namespace tempolan

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 
 #include "model/metronome.h"
@@ -40,7 +39,7 @@ struct StartOptions {
 };
 
 class Program : public ProgramControl {
-public:
+  public:
     explicit Program(StartOptions options = {});
     ~Program() override;
     Program(const Program&) = delete;
@@ -57,20 +56,20 @@ public:
 
     AppContext& context() { return context_; }
 
-private:
+  private:
     std::unique_ptr<MidiBackend> midi_;
     std::unique_ptr<SoundPlayer> sound_;
     std::unique_ptr<PrintService> print_;
 
-public:
+  public:
     ProgramState state;
     TimingModel timing;
     Metronome metronome;
 
-private:
+  private:
     AppContext context_;
 
-public:
+  public:
     Forms forms;
 };
 

@@ -18,7 +18,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 
@@ -37,7 +36,7 @@ struct MetronomeState {
 
 class Metronome : public QObject {
     Q_OBJECT
-public:
+  public:
     Metronome(const TimingModel& timing, SoundPlayer& sound, QString soundFolder,
               QObject* parent = nullptr);
 
@@ -67,7 +66,7 @@ public:
 
     void RegT_Timer();
 
-signals:
+  signals:
     void midiClick(bool downbeat, std::int64_t dueNs);
     void ledColour(std::int32_t colour);
     void beatFlash(std::int32_t colour);
@@ -76,7 +75,7 @@ signals:
     // the audio click).
     void beepStandsIn(bool midi);
 
-private:
+  private:
     QString clickFile(bool downbeat) const;
     void prepareClicks();
     void standIn(bool midi);

@@ -5,14 +5,13 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 #include "logic/help/help_topics.h"
 #include "logic/midi/chord_recognition.h"
 #include "logic/midi/midi_lists.h"
-#include "logic/tools/song_length.h"
 #include "logic/settings/display_prefs.h"
+#include "logic/tools/song_length.h"
 
 namespace tempolan {
 

@@ -20,7 +20,7 @@ namespace tempolan {
 
 class TimingModel : public QObject {
     Q_OBJECT
-public:
+  public:
     TimingState state;
     double SamplePitch = 440;  // the Sample Calculator's pitch in Hz
     double SampleRate = 44.1;  // the Sample Calculator's sample rate in kHz
@@ -38,7 +38,7 @@ public:
     }
     void announceLengthDue() { emit lengthRecalculationDue(); }
 
-signals:
+  signals:
     void tempoChanged(int wholeTempo);
     void barsPerMinuteChanged(const QString& text);
     void beatsPerBarChanged(int beatsPerBar);

@@ -48,10 +48,12 @@ const DeviceApi* SoundDevices() {
     return api;
 }
 
-void Beep() { QApplication::beep(); }
+void Beep() {
+    QApplication::beep();
+}
 
 class LazyMidi : public MidiBackend {
-public:
+  public:
     std::vector<std::string> outputNames() override {
         return real() ? real_->outputNames() : std::vector<std::string>{};
     }
@@ -72,7 +74,7 @@ public:
         if (real_) real_->closeInput();
     }
 
-private:
+  private:
     MidiBackend* real() {
         if (!tried_) {
             tried_ = true;
@@ -85,7 +87,7 @@ private:
 };
 
 class LazySound : public SoundPlayer {
-public:
+  public:
     explicit LazySound(void (*alert)()) : alert_(alert ? alert : &Beep) {}
     void prepare(const std::vector<std::string>& paths) override {
         if (real()) real_->prepare(paths);
@@ -99,7 +101,7 @@ public:
     void beep() override { alert_(); }
     bool canSound() override { return real() && real_->canSound(); }
 
-private:
+  private:
     SoundPlayer* real() {
         if (!tried_) {
             tried_ = true;
@@ -114,7 +116,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MidiBackend> MakeRtMidiBackend() { return std::make_unique<LazyMidi>(); }
+std::unique_ptr<MidiBackend> MakeRtMidiBackend() {
+    return std::make_unique<LazyMidi>();
+}
 std::unique_ptr<SoundPlayer> MakeAudioPlayer(void (*alert)()) {
     return std::make_unique<LazySound>(alert);
 }

@@ -1,12 +1,11 @@
 #include "platform/hitime.h"
 
-#include "logic/timing/steady_clock.h"
-
 #include <QMetaObject>
-
 #include <algorithm>
 #include <chrono>
 #include <set>
+
+#include "logic/timing/steady_clock.h"
 
 namespace tempolan {
 namespace {
@@ -44,9 +43,15 @@ void HiTime::stopAll() {
     for (HiTime* t : AllTimers()) t->setEnabled(false);
 }
 
-void HiTime::setManualMode(bool manual) { g_manual = manual; }
-bool HiTime::manualMode() { return g_manual; }
-void HiTime::setClockForTest(std::function<std::int64_t()> clock) { g_testClock = std::move(clock); }
+void HiTime::setManualMode(bool manual) {
+    g_manual = manual;
+}
+bool HiTime::manualMode() {
+    return g_manual;
+}
+void HiTime::setClockForTest(std::function<std::int64_t()> clock) {
+    g_testClock = std::move(clock);
+}
 
 void HiTime::setInterval(double ms) {
     {

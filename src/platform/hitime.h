@@ -14,7 +14,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -28,7 +27,7 @@ namespace tempolan {
 
 class HiTime : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit HiTime(double intervalMs = 1000, QObject* parent = nullptr);
     ~HiTime() override;
 
@@ -55,10 +54,10 @@ public:
     // Delivers every tick due by the clock, as the helper thread's wake-up does.
     void deliverDue();
 
-signals:
+  signals:
     void timer();
 
-private:
+  private:
     void ensureThread();
     void threadLoop();
     void emitTick(std::int64_t dueNs, std::int64_t nowNs);

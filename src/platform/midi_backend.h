@@ -27,7 +27,7 @@ using MidiBytes = std::vector<unsigned char>;
 // callback). A message longer than three bytes (SysEx) is skipped; one that arrives while the
 // ring is full or while the input is stopped is dropped.
 class MidiInputQueue {
-public:
+  public:
     struct Message {
         unsigned char status = 0, data1 = 0, data2 = 0;  // 0 for a byte the message lacks
     };
@@ -58,7 +58,7 @@ public:
     // The error that waits, if one does.
     bool takeError(int& code, std::string& text);
 
-private:
+  private:
     void wake();
 
     std::array<Message, kCapacity> ring_{};
@@ -75,7 +75,7 @@ private:
 };
 
 class MidiBackend {
-public:
+  public:
     virtual ~MidiBackend() = default;
 
     virtual std::vector<std::string> outputNames() = 0;

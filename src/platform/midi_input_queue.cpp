@@ -63,10 +63,13 @@ MidiInputQueue::Message MidiInputQueue::front() const {
 }
 
 void MidiInputQueue::pop() {
-    if (size() > 0) read_.store(read_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    if (size() > 0)
+        read_.store(read_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
-void MidiInputQueue::clear() { read_.store(write_.load(), std::memory_order_release); }
+void MidiInputQueue::clear() {
+    read_.store(write_.load(), std::memory_order_release);
+}
 
 bool MidiInputQueue::takeError(int& code, std::string& text) {
     if (errorState_.load() != kWaiting) return false;

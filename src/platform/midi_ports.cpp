@@ -30,9 +30,13 @@ QString NameOf(const std::vector<std::string>& names, int device) {
 
 // ---- Output ------------------------------------------------------------------------------
 
-MIDIOutput::MIDIOutput(MidiBackend& backend, QObject* parent) : MidiPort(backend, -1, parent) { setObjectName("MIDIOutput1"); }
+MIDIOutput::MIDIOutput(MidiBackend& backend, QObject* parent) : MidiPort(backend, -1, parent) {
+    setObjectName("MIDIOutput1");
+}
 
-MIDIOutput::~MIDIOutput() { close(); }
+MIDIOutput::~MIDIOutput() {
+    close();
+}
 
 int MIDIOutput::deviceCount() {
     names_ = backend_.outputNames();
@@ -88,7 +92,9 @@ int MIDIInput::deviceCount() {
     return static_cast<int>(names_.size());
 }
 
-QString MIDIInput::deviceName() const { return NameOf(names_, device_); }
+QString MIDIInput::deviceName() const {
+    return NameOf(names_, device_);
+}
 
 void MIDIInput::open() {
     if (open_) return;
@@ -102,9 +108,13 @@ void MIDIInput::close() {
     queue_.clear();
 }
 
-void MIDIInput::start() { queue_.setAccepting(true); }
+void MIDIInput::start() {
+    queue_.setAccepting(true);
+}
 
-void MIDIInput::stop() { queue_.setAccepting(false); }
+void MIDIInput::stop() {
+    queue_.setAccepting(false);
+}
 
 void MIDIInput::deliver() {
     queue_.rearm();
@@ -114,14 +124,24 @@ void MIDIInput::deliver() {
     if (queue_.size() > 0) emit Message();
 }
 
-int MIDIInput::waitingCount() const { return static_cast<int>(queue_.size()); }
+int MIDIInput::waitingCount() const {
+    return static_cast<int>(queue_.size());
+}
 
-int MIDIInput::currentStatus() const { return queue_.front().status; }
+int MIDIInput::currentStatus() const {
+    return queue_.front().status;
+}
 
-int MIDIInput::currentData1() const { return queue_.front().data1; }
+int MIDIInput::currentData1() const {
+    return queue_.front().data1;
+}
 
-int MIDIInput::currentData2() const { return queue_.front().data2; }
+int MIDIInput::currentData2() const {
+    return queue_.front().data2;
+}
 
-void MIDIInput::discard() { queue_.pop(); }
+void MIDIInput::discard() {
+    queue_.pop();
+}
 
 }  // namespace tempolan

@@ -13,7 +13,6 @@
 
 #include <QObject>
 #include <QSocketNotifier>
-
 #include <string>
 #include <vector>
 
@@ -24,14 +23,14 @@ namespace tempolan {
 // What both ports hold: the chosen device, whether it is open, and the device names of the
 // last listing.
 class MidiPort : public QObject {
-public:
+  public:
     MidiPort(MidiBackend& backend, int device, QObject* parent)
         : QObject(parent), backend_(backend), device_(device) {}
     void selectDevice(int device) { device_ = device; }
     int device() const { return device_; }
     int isOpen() const { return open_ ? 1 : 0; }
 
-protected:
+  protected:
     MidiBackend& backend_;
     int device_;
     bool open_ = false;
@@ -40,7 +39,7 @@ protected:
 
 class MIDIOutput : public MidiPort {
     Q_OBJECT
-public:
+  public:
     explicit MIDIOutput(MidiBackend& backend, QObject* parent = nullptr);
     ~MIDIOutput() override;
 
@@ -64,7 +63,7 @@ public:
     int data2() const { return data2_; }
     void send();
 
-private:
+  private:
     int status_ = 0, data1_ = 0, data2_ = 0, extra_ = 0;
     std::int64_t dueNs_ = 0;
 };
@@ -75,7 +74,7 @@ std::vector<unsigned char> ShortMessage(int status, int data1, int data2);
 
 class MIDIInput : public MidiPort {
     Q_OBJECT
-public:
+  public:
     explicit MIDIInput(MidiBackend& backend, QObject* parent = nullptr);
     ~MIDIInput() override;
 
@@ -93,11 +92,11 @@ public:
     int currentData2() const;
     void discard();
 
-signals:
+  signals:
     void Message();
     void Error(int code, const QString& text);
 
-private:
+  private:
     void deliver();
 
     MidiInputQueue queue_;

@@ -14,7 +14,7 @@ class QWidget;
 namespace tempolan {
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
 
     virtual double fontSize() const = 0;  // points
@@ -37,7 +37,7 @@ public:
 };
 
 class PrintService {
-public:
+  public:
     enum class Outcome { Started, Cancelled, Failed };
     virtual ~PrintService() = default;
     // Starts a job. documentName names it in the printer queue and suggests the PDF file's

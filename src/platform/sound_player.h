@@ -16,7 +16,7 @@
 namespace tempolan {
 
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // Opens the output stream and decodes the files ahead of their first play(), so that
     // play() has nothing slow left to do and a run's first click sounds on its frame too. A

@@ -2,18 +2,17 @@
 // heard by a recording client. A click given a moment sounds at that moment plus the fixed
 // latency, on the test server and on a server that runs at another rate than the player's
 // preferred 48 kHz.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QtTest>
-
-#include <sys/resource.h>
-
 #include <cmath>
 #include <optional>
 
-#include "platform/hitime.h"
 #include "jack_recorder.h"
 #include "jack_server.h"
+#include "platform/hitime.h"
 #include "platform/sound_player.h"
 
 using namespace tempolan;
@@ -21,7 +20,9 @@ using namespace tempolan::test;
 
 namespace {
 
-QString ClickFile() { return QCoreApplication::applicationDirPath() + "/a.wav"; }
+QString ClickFile() {
+    return QCoreApplication::applicationDirPath() + "/a.wav";
+}
 
 // Plays the click for a moment 50 ms ahead and returns how far from that moment plus the
 // fixed latency it was heard (ms), or nothing if it was not heard within 5 s.
@@ -30,7 +31,8 @@ std::optional<double> ClickError(JackRecorder& recorder, SoundPlayer& player,
     recorder.takeAudio();
     const std::int64_t due = HiTime::nowNs() + 50'000'000;
     // The server's clock need not be the steady clock: the same moment on it.
-    const double dueUs = static_cast<double>(recorder.timeUs()) + static_cast<double>(due - HiTime::nowNs()) / 1000;
+    const double dueUs =
+        static_cast<double>(recorder.timeUs()) + static_cast<double>(due - HiTime::nowNs()) / 1000;
     player.play(file.toStdString(), due);
     std::vector<JackRecorder::AudioChunk> chunks;
     for (int waited = 0; waited < 5000; waited += 10) {
@@ -56,7 +58,8 @@ std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder, void (*alert)()
     for (int waited = 0; waited < 5000; waited += 10) {
         for (auto& c : recorder.takeAudio()) chunks.push_back(std::move(c));
         auto onsets = JackRecorder::onsets(chunks, 0);
-        if (!onsets.empty() && static_cast<double>(chunks.back().timeUs) > onsets.front().us + 500'000)
+        if (!onsets.empty() &&
+            static_cast<double>(chunks.back().timeUs) > onsets.front().us + 500'000)
             return player;
         QThread::msleep(10);
     }
@@ -64,7 +67,9 @@ std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder, void (*alert)()
 }
 
 int g_alerts = 0;
-void CountAlert() { ++g_alerts; }
+void CountAlert() {
+    ++g_alerts;
+}
 
 long PeakResidentKb() {
     rusage usage{};
@@ -79,12 +84,14 @@ bool WriteWavClaiming(const QString& path, qint64 size) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     auto le32 = [](quint32 v) {
         const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
-                               static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+                               static_cast<char>(v >> 16 & 0xFF),
+                               static_cast<char>(v >> 24 & 0xFF)};
         return QByteArray(bytes, 4);
     };
     const quint32 data = static_cast<quint32>(size - 44);
     QByteArray header = "RIFF" + le32(data + 36) + "WAVEfmt " + le32(16);
-    header += QByteArray("\x01\x00\x01\x00", 4) + le32(48000) + le32(96000) + QByteArray("\x02\x00\x10\x00", 4);
+    header += QByteArray("\x01\x00\x01\x00", 4) + le32(48000) + le32(96000) +
+              QByteArray("\x02\x00\x10\x00", 4);
     header += "data" + le32(data);
     return file.write(header) == 44 && file.resize(size);
 }
@@ -93,7 +100,7 @@ bool WriteWavClaiming(const QString& path, qint64 size) {
 
 class AudioOverJack : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void aClickSoundsAtItsMomentPlusTheLatency() {
         JackRecorder recorder;
         QVERIFY2(recorder.open("audio-recorder", true),
@@ -161,7 +168,8 @@ private slots:
             player->play(bad.toStdString(), 0);
             QCOMPARE(g_alerts, i);
             QThread::msleep(300);
-            QVERIFY2(JackRecorder::onsets(recorder.takeAudio(), 0).empty(), "the broken file was heard");
+            QVERIFY2(JackRecorder::onsets(recorder.takeAudio(), 0).empty(),
+                     "the broken file was heard");
         }
         QVERIFY2(PeakResidentKb() - residentBefore < 50 * 1024,
                  qPrintable(QString("%1 kB more").arg(PeakResidentKb() - residentBefore)));

@@ -47,14 +47,17 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         if (jack_midi_event_get(&ev, in, i) != 0) continue;
         std::uint32_t header[3] = {start + ev.time, static_cast<std::uint32_t>(ev.size), ranUs};
         std::uint64_t us = jack_frames_to_time(client, start + ev.time);
-        if (jack_ringbuffer_write_space(self->received_) < sizeof header + sizeof us + ev.size) break;
-        jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header), sizeof header);
+        if (jack_ringbuffer_write_space(self->received_) < sizeof header + sizeof us + ev.size)
+            break;
+        jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(header),
+                              sizeof header);
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(&us), sizeof us);
         jack_ringbuffer_write(self->received_, reinterpret_cast<const char*>(ev.buffer), ev.size);
     }
     void* out = jack_port_get_buffer(self->midiOut_, frames);
     jack_midi_clear_buffer(out);
-    for (int written = 0; written < kMostMidiEventsPerCycle && jack_ringbuffer_read_space(self->toSend_) >= 1;
+    for (int written = 0;
+         written < kMostMidiEventsPerCycle && jack_ringbuffer_read_space(self->toSend_) >= 1;
          ++written) {
         unsigned char len = 0;
         jack_ringbuffer_peek(self->toSend_, reinterpret_cast<char*>(&len), 1);
@@ -67,8 +70,10 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         // Noted like a received message: written at offset 0, the cycle's first frame.
         std::uint32_t header[3] = {start, len, ranUs};
         if (jack_ringbuffer_write_space(self->sent_) >= sizeof header + sizeof startUs + len) {
-            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(header), sizeof header);
-            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(&startUs), sizeof startUs);
+            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(header),
+                                  sizeof header);
+            jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(&startUs),
+                                  sizeof startUs);
             jack_ringbuffer_write(self->sent_, reinterpret_cast<const char*>(message + 1), len);
         }
     }
@@ -80,16 +85,20 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
         if (jack_get_cycle_times(client, &cycleFrame, &cycleUs, &nextUs, &periodUs) != 0) {
             cycleFrame = start;
             cycleUs = startUs;
-            periodUs = 1e6f * static_cast<float>(frames) / static_cast<float>(jack_get_sample_rate(client));
+            periodUs = 1e6f * static_cast<float>(frames) /
+                       static_cast<float>(jack_get_sample_rate(client));
         }
         std::uint32_t header[3] = {cycleFrame, frames, self->xruns_.load()};
         std::uint64_t us = cycleUs;
         std::size_t need = sizeof header + sizeof us + sizeof periodUs + frames * sizeof(float);
         if (jack_ringbuffer_write_space(self->audio_) >= need) {
-            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(header), sizeof header);
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(header),
+                                  sizeof header);
             jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(&us), sizeof us);
-            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(&periodUs), sizeof periodUs);
-            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(samples), frames * sizeof(float));
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(&periodUs),
+                                  sizeof periodUs);
+            jack_ringbuffer_write(self->audio_, reinterpret_cast<const char*>(samples),
+                                  frames * sizeof(float));
         }
     }
     return 0;
@@ -101,9 +110,9 @@ int JackRecorder::xrun(void* arg) {
 }
 
 bool JackRecorder::connectFrom(const char* pattern, bool audio) {
-    const char** ports = jack_get_ports(client_.raw(), nullptr,
-                                        audio ? JACK_DEFAULT_AUDIO_TYPE : JACK_DEFAULT_MIDI_TYPE,
-                                        JackPortIsOutput);
+    const char** ports =
+        jack_get_ports(client_.raw(), nullptr,
+                       audio ? JACK_DEFAULT_AUDIO_TYPE : JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
     if (!ports) return false;
     bool done = false;
     for (const char** p = ports; *p && !done; ++p)
@@ -113,7 +122,9 @@ bool JackRecorder::connectFrom(const char* pattern, bool audio) {
     return done;
 }
 
-std::string JackRecorder::midiOutName() const { return jack_port_name(midiOut_); }
+std::string JackRecorder::midiOutName() const {
+    return jack_port_name(midiOut_);
+}
 
 void JackRecorder::send(std::vector<unsigned char> bytes) {
     auto len = static_cast<unsigned char>(bytes.size());
@@ -127,10 +138,12 @@ void JackRecorder::send(std::vector<unsigned char> bytes) {
 std::vector<JackRecorder::Event> JackRecorder::drain(jack_ringbuffer_t* rb) {
     std::vector<Event> events;
     std::uint32_t header[3];
-    while (jack_ringbuffer_peek(rb, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
+    while (jack_ringbuffer_peek(rb, reinterpret_cast<char*>(header), sizeof header) ==
+               sizeof header &&
            jack_ringbuffer_read_space(rb) >= sizeof header + sizeof(std::uint64_t) + header[1]) {
         jack_ringbuffer_read_advance(rb, sizeof header);
-        Event e{header[0], 0, static_cast<std::int32_t>(header[2]), std::vector<unsigned char>(header[1])};
+        Event e{header[0], 0, static_cast<std::int32_t>(header[2]),
+                std::vector<unsigned char>(header[1])};
         jack_ringbuffer_read(rb, reinterpret_cast<char*>(&e.timeUs), sizeof e.timeUs);
         jack_ringbuffer_read(rb, reinterpret_cast<char*>(e.bytes.data()), header[1]);
         events.push_back(std::move(e));
@@ -138,20 +151,26 @@ std::vector<JackRecorder::Event> JackRecorder::drain(jack_ringbuffer_t* rb) {
     return events;
 }
 
-std::vector<JackRecorder::Event> JackRecorder::take() { return drain(received_); }
-std::vector<JackRecorder::Event> JackRecorder::takeSent() { return drain(sent_); }
+std::vector<JackRecorder::Event> JackRecorder::take() {
+    return drain(received_);
+}
+std::vector<JackRecorder::Event> JackRecorder::takeSent() {
+    return drain(sent_);
+}
 
 std::vector<JackRecorder::AudioChunk> JackRecorder::takeAudio() {
     std::vector<AudioChunk> chunks;
     std::uint32_t header[3];
-    while (jack_ringbuffer_peek(audio_, reinterpret_cast<char*>(header), sizeof header) == sizeof header &&
+    while (jack_ringbuffer_peek(audio_, reinterpret_cast<char*>(header), sizeof header) ==
+               sizeof header &&
            jack_ringbuffer_read_space(audio_) >=
                sizeof header + sizeof(std::uint64_t) + sizeof(float) + header[1] * sizeof(float)) {
         jack_ringbuffer_read_advance(audio_, sizeof header);
         AudioChunk c{header[0], 0, 0, header[2], std::vector<float>(header[1])};
         jack_ringbuffer_read(audio_, reinterpret_cast<char*>(&c.timeUs), sizeof c.timeUs);
         jack_ringbuffer_read(audio_, reinterpret_cast<char*>(&c.periodUs), sizeof c.periodUs);
-        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(c.samples.data()), c.samples.size() * sizeof(float));
+        jack_ringbuffer_read(audio_, reinterpret_cast<char*>(c.samples.data()),
+                             c.samples.size() * sizeof(float));
         chunks.push_back(std::move(c));
     }
     return chunks;
@@ -169,7 +188,9 @@ std::vector<JackRecorder::Onset> JackRecorder::onsets(const std::vector<AudioChu
         for (std::size_t i = 0; i < c.samples.size(); ++i) {
             if (std::fabs(c.samples[i]) > threshold) {
                 if (quiet > quietFrames)
-                    found.push_back({static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i), true});
+                    found.push_back(
+                        {static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i),
+                         true});
                 quiet = 0;
             } else {
                 ++quiet;
@@ -177,17 +198,26 @@ std::vector<JackRecorder::Onset> JackRecorder::onsets(const std::vector<AudioChu
         }
     }
     auto xrunsAt = [&](double us) {
-        auto it = std::lower_bound(chunks.begin(), chunks.end(), us,
-                                   [](const auto& c, double t) { return static_cast<double>(c.timeUs) < t; });
+        auto it = std::lower_bound(chunks.begin(), chunks.end(), us, [](const auto& c, double t) {
+            return static_cast<double>(c.timeUs) < t;
+        });
         return it == chunks.end() ? chunks.back().xruns : it->xruns;
     };
     for (Onset& o : found) o.clear = xrunsAt(o.us - 1e6) == xrunsAt(o.us + 1e6);
     return found;
 }
 
-std::uint32_t JackRecorder::sampleRate() const { return jack_get_sample_rate(client_.raw()); }
-std::uint32_t JackRecorder::bufferSize() const { return jack_get_buffer_size(client_.raw()); }
-std::uint32_t JackRecorder::frameTime() const { return jack_frame_time(client_.raw()); }
-std::uint64_t JackRecorder::timeUs() const { return jack_get_time(); }
+std::uint32_t JackRecorder::sampleRate() const {
+    return jack_get_sample_rate(client_.raw());
+}
+std::uint32_t JackRecorder::bufferSize() const {
+    return jack_get_buffer_size(client_.raw());
+}
+std::uint32_t JackRecorder::frameTime() const {
+    return jack_frame_time(client_.raw());
+}
+std::uint64_t JackRecorder::timeUs() const {
+    return jack_get_time();
+}
 
 }  // namespace tempolan::test

@@ -16,12 +16,12 @@
 namespace tempolan::test {
 
 class JackRecorder {
-public:
+  public:
     struct Event {
-        std::uint32_t frame;  // JACK frame time of the event
-        std::uint64_t timeUs; // the same moment on the server's microsecond clock (timeUs())
-        std::int32_t lateUs;  // how long after that moment the cycle that carried it really ran
-                              // (the server's estimate of the moment can be off either way)
+        std::uint32_t frame;   // JACK frame time of the event
+        std::uint64_t timeUs;  // the same moment on the server's microsecond clock (timeUs())
+        std::int32_t lateUs;   // how long after that moment the cycle that carried it really ran
+                               // (the server's estimate of the moment can be off either way)
         std::vector<unsigned char> bytes;
     };
 
@@ -79,7 +79,7 @@ public:
     static std::vector<Onset> onsets(const std::vector<AudioChunk>& chunks, std::size_t quietFrames,
                                      float threshold = 0.02f);
 
-private:
+  private:
     static int process(jack_nframes_t frames, void* self);
     static int xrun(void* self);
     static std::vector<Event> drain(jack_ringbuffer_t* rb);

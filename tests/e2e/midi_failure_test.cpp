@@ -1,34 +1,35 @@
 // The program with its real MIDI system when MIDI is not there or goes away: no server at
 // all, and a JACK server that stops while the program runs. Nothing may fail or stop the
 // program; the metronome falls back to the beep when no MIDI click can be heard.
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
-
 #include <cstdio>
 #include <optional>
 
-#include <unistd.h>
-
+#include "../ui/ui_support.h"
 #include "jack_recorder.h"
 #include "jack_server.h"
 #include "model/metronome.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
 #include "platform/sound_player.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
-#include "../ui/ui_support.h"
+#include "ui/midi_setup/set_midi_frm.h"
 
 using namespace tempolan;
 using namespace tempolan::test;
 
 namespace {
 template <class T = QWidget>
-T* In(const char* name) { return Setup()->findChild<T*>(name); }
+T* In(const char* name) {
+    return Setup()->findChild<T*>(name);
+}
 
 // Runs the program on the real MIDI system for one test.
 struct RealMidiRun {
@@ -58,7 +59,7 @@ struct RealMidiRun {
 
 class MidiFailures : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void noMidiSystem_setupOpensEmptyAndTheMetronomeBeeps() {
         qputenv("JACK_DEFAULT_SERVER", "tempolan-nobody-here");
         RealMidiRun run;
@@ -104,8 +105,9 @@ private slots:
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(Setup()->output()->isOpen());
-        QVERIFY(In<QComboBox>("MidInDevCmb")->findText(QString::fromStdString(listener.midiOutName()),
-                                                       Qt::MatchContains) >= 0);
+        QVERIFY(In<QComboBox>("MidInDevCmb")
+                    ->findText(QString::fromStdString(listener.midiOutName()), Qt::MatchContains) >=
+                0);
         QVERIFY(!App().state.Ended);
     }
 
@@ -122,7 +124,8 @@ private slots:
         QVERIFY(Setup()->output()->isOpen());
         QVERIFY(keyboard.connectFrom(kOwnOutputName));
         auto* inputs = In<QComboBox>("MidInDevCmb");
-        const int entry = inputs->findText(QString::fromStdString(keyboard.midiOutName()), Qt::MatchContains);
+        const int entry =
+            inputs->findText(QString::fromStdString(keyboard.midiOutName()), Qt::MatchContains);
         QVERIFY(entry >= 0);
         inputs->setCurrentIndex(entry);
         emit inputs->activated(entry);
@@ -175,7 +178,9 @@ private slots:
                 // Every client of the process hears of it: the keyboard, and the program's
                 // input, whose loss brings up Chord Cue's warning.
                 QTRY_VERIFY(keyboard.lost());
-                QTRY_VERIFY(Window("CQ1Frm")->findChild<QLabel*>("noMIDIlbl")->isVisibleTo(Window("CQ1Frm")));
+                QTRY_VERIFY(Window("CQ1Frm")
+                                ->findChild<QLabel*>("noMIDIlbl")
+                                ->isVisibleTo(Window("CQ1Frm")));
             }
         }
         QCOMPARE(sent, 10'000);
@@ -228,7 +233,8 @@ private slots:
         Main()->findChild<QAction*>("AudiOutMnu")->trigger();
         QVERIFY(App().metronome.state.AudioClick);
         Main()->MetroOnOff();
-        QVERIFY2(listener.connectFrom("Tempolan Pro", true), "the click's stream is not on the server");
+        QVERIFY2(listener.connectFrom("Tempolan Pro", true),
+                 "the click's stream is not on the server");
         // Ticks by hand carry their due moments, half a second apart from the start: the
         // clicks sound then.
         App().metronome.regT()->tick();
@@ -277,7 +283,7 @@ private slots:
         std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
         for (const auto& [name, value] : environment) {
             saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                      : std::nullopt);
+                                                                     : std::nullopt);
             qputenv(name, value);
         }
         QFile terminal(scratch.filePath("stderr"));
@@ -294,8 +300,7 @@ private slots:
         std::fflush(stderr);
         dup2(kept, 2);
         close(kept);
-        for (const auto& [name, value] : saved)
-            value ? qputenv(name, *value) : qunsetenv(name);
+        for (const auto& [name, value] : saved) value ? qputenv(name, *value) : qunsetenv(name);
         QVERIFY(!canSound);
         const QByteArray said = terminal.readAll();
         QVERIFY2(said.isEmpty(), said.constData());

@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include "../ui/ui_support.h"
 #include "jack_recorder.h"
 #include "platform/midi_backend.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
-#include "../ui/ui_support.h"
+#include "ui/midi_setup/set_midi_frm.h"
 
 using namespace tempolan;
 using namespace tempolan::test;
@@ -20,7 +20,9 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 template <class T = QWidget>
-T* In(const char* name) { return Setup()->findChild<T*>(name); }
+T* In(const char* name) {
+    return Setup()->findChild<T*>(name);
+}
 
 }  // namespace
 
@@ -60,7 +62,7 @@ class MidiOverJack : public QObject {
         QVERIFY2(!received_.empty(), "no round trip through the program within 10 s");
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY2(recorder_.open("recorder"),
                  "no JACK server answers: scripts/test.sh starts one with the dummy backend");
@@ -73,12 +75,15 @@ private slots:
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
         // Play into the program from the recorder's output.
         auto* inputs = In<QComboBox>("MidInDevCmb");
-        int entry = inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
+        int entry =
+            inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
         QVERIFY2(entry >= 0, qPrintable(QStringList([&] {
-                     QStringList l;
-                     for (int i = 0; i < inputs->count(); ++i) l << inputs->itemText(i);
-                     return l;
-                 }()).join(", ")));
+                                            QStringList l;
+                                            for (int i = 0; i < inputs->count(); ++i)
+                                                l << inputs->itemText(i);
+                                            return l;
+                                        }())
+                                            .join(", ")));
         inputs->setCurrentIndex(entry);
         emit inputs->activated(entry);
         waitForConnections();
@@ -90,9 +95,7 @@ private slots:
         received_.clear();
         timesUs_.clear();
     }
-    void cleanupTestCase() {
-        run_.reset();
-    }
+    void cleanupTestCase() { run_.reset(); }
 
     void metronomeMidiClick_firstBar() {
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
@@ -100,7 +103,8 @@ private slots:
         for (int i = 0; i < 4; ++i) App().metronome.regT()->tick();
         Main()->MetroOnOff();
         QVERIFY(receive(4));
-        QCOMPARE(received_, (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));
+        QCOMPARE(received_,
+                 (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));
         // Written on the frames of their ticks' due times, 500 ms apart (within a millisecond),
         // although the four ticks were handled back to back.
         for (std::size_t i = 1; i < timesUs_.size(); ++i) {
@@ -161,12 +165,15 @@ private slots:
 
     void aBurstOf10000Messages_isForwardedWholeAndInOrder() {
         for (int i = 0; i < 10000; ++i)
-            recorder_.send({static_cast<unsigned char>(144 + i % 16), static_cast<unsigned char>(i % 128),
+            recorder_.send({static_cast<unsigned char>(144 + i % 16),
+                            static_cast<unsigned char>(i % 128),
                             static_cast<unsigned char>(1 + (i / 128) % 127)});
-        QVERIFY2(receive(10000, 60000), qPrintable(QString("%1 of 10000 arrived").arg(received_.size())));
+        QVERIFY2(receive(10000, 60000),
+                 qPrintable(QString("%1 of 10000 arrived").arg(received_.size())));
         for (int i = 0; i < 10000; ++i) {
             const Bytes& m = received_[static_cast<std::size_t>(i)];
-            QCOMPARE(m, (Bytes{static_cast<unsigned char>(144 + i % 16), static_cast<unsigned char>(i % 128),
+            QCOMPARE(m, (Bytes{static_cast<unsigned char>(144 + i % 16),
+                               static_cast<unsigned char>(i % 128),
                                static_cast<unsigned char>(1 + (i / 128) % 127)}));
         }
         QCOMPARE(Setup()->input()->waitingCount(), 0);
@@ -182,16 +189,19 @@ private slots:
     }
 
     void totalReset_bringsBackTheDefaults() {
-        QTest::mouseClick(In<QWidget>("SpinButton1")->findChild<QToolButton*>("down"), Qt::LeftButton);
+        QTest::mouseClick(In<QWidget>("SpinButton1")->findChild<QToolButton*>("down"),
+                          Qt::LeftButton);
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("9"));
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
-        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(),
+                 QString("Acoustic Grand Piano"));
         // The program's own port is back: reconnect and hear a click from it.
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
         auto* inputs = In<QComboBox>("MidInDevCmb");
-        int entry = inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
+        int entry =
+            inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
         inputs->setCurrentIndex(entry);
         emit inputs->activated(entry);
         waitForConnections();

@@ -5,12 +5,11 @@
 // pthread_mutex_lock count what that thread calls in between (operator new, the C library and
 // the other libraries allocate through malloc).
 // scripts/test.sh starts the server (dummy backend) before the tests.
-#include <QComboBox>
-#include <QtTest>
-
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <QComboBox>
+#include <QtTest>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +17,10 @@
 #include <mutex>
 #include <utility>
 
+#include "../ui/ui_support.h"
 #include "jack_recorder.h"
 #include "platform/midi_backend.h"
 #include "ui/midi_setup/set_midi_frm.h"
-#include "../ui/ui_support.h"
 
 using namespace tempolan;
 using namespace tempolan::test;
@@ -38,7 +37,9 @@ void Enter() {
     inCallback = true;
     ++callbacks;
 }
-void Leave() { inCallback = false; }
+void Leave() {
+    inCallback = false;
+}
 void NoteAllocation() {
     if (inCallback) ++allocations;
 }
@@ -125,7 +126,7 @@ class MidiInputInRealTime : public QObject {
         return received_.size() >= count;
     }
 
-private slots:
+  private slots:
     // The counting itself: what a thread does between the hooks is seen, in this program's
     // code and inside the libraries, and nothing once it has left.
     void initTestCase() {
@@ -156,7 +157,8 @@ private slots:
         Setup();  // opens the program's own output port and the input
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
         auto* inputs = Setup()->findChild<QComboBox*>("MidInDevCmb");
-        int entry = inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
+        int entry =
+            inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
         QVERIFY(entry >= 0);
         inputs->setCurrentIndex(entry);
         emit inputs->activated(entry);
@@ -176,7 +178,7 @@ private slots:
         std::vector<Bytes> sent;
         for (int i = 0; i < 3000; ++i) {
             const auto n = static_cast<unsigned char>(i % 128);
-            Bytes m = i % 3 == 0 ? Bytes{0x90, n, static_cast<unsigned char>(i % 2 ? 0 : 100)}
+            Bytes m = i % 3 == 0   ? Bytes{0x90, n, static_cast<unsigned char>(i % 2 ? 0 : 100)}
                       : i % 3 == 1 ? Bytes{0xB3, 7, n}
                                    : Bytes{0xC5, n};
             recorder_.send(m);

@@ -1,6 +1,7 @@
 // Every control of every window has something for a screen reader to say: a name and a
 // description. Plain panels (a bare QWidget or QFrame) only group controls and are passed
-// over, and so are empty displays and controls hidden in the window's present state; the message box is walked as the user meets it, with a message in it.
+// over, and so are empty displays and controls hidden in the window's present state; the message
+// box is walked as the user meets it, with a message in it.
 #include <QAccessible>
 #include <QtTest>
 
@@ -11,7 +12,7 @@ using namespace tempolan::test;
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void everyControlOfEveryWindow_hasANameAndADescription() {
         ProgramRun run;
         App().confirmExit(false);
@@ -27,7 +28,8 @@ private slots:
                     label && label->text().isEmpty() && label->pixmap().isNull())
                     continue;
                 if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_") &&
-                    !w->isWindow() && w->isVisibleTo(window) && type != "QWidget" && type != "QFrame")
+                    !w->isWindow() && w->isVisibleTo(window) && type != "QWidget" &&
+                    type != "QFrame")
                     controls << w;
             }
             for (QWidget* w : controls) {
@@ -37,7 +39,8 @@ private slots:
                 if (!named || !described)
                     missing << QString("%1/%2 (%3):%4%5")
                                    .arg(name, w->objectName(), w->metaObject()->className(),
-                                        named ? "" : " no name", described ? "" : " no description");
+                                        named ? "" : " no name",
+                                        described ? "" : " no description");
             }
         }
         for (const QString& line : missing) qWarning("%s", qPrintable(line));

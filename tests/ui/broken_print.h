@@ -47,5 +47,4 @@ class BrokenPrintService : public PrintService {
     std::unique_ptr<PrintService> pdf_;
 };
 
-
 }  // namespace tempolan::test

@@ -15,10 +15,16 @@ using namespace tempolan::test;
 
 namespace {
 
-CQ1Frm* Cue() { return App().forms.find<CQ1Frm>(); }
+CQ1Frm* Cue() {
+    return App().forms.find<CQ1Frm>();
+}
 template <class T = QWidget>
-T* In(const char* name) { return Cue()->findChild<T*>(name); }
-QString Caption(const char* name) { return In<QLabel>(name)->text(); }
+T* In(const char* name) {
+    return Cue()->findChild<T*>(name);
+}
+QString Caption(const char* name) {
+    return In<QLabel>(name)->text();
+}
 MidiBytes B(std::initializer_list<int> v) {
     MidiBytes b;
     for (int x : v) b.push_back(static_cast<unsigned char>(x));
@@ -47,7 +53,7 @@ class ChordCueTest : public ShownProgramTest {
         QVERIFY(QTest::qWaitForWindowExposed(Cue()));
     }
 
-private slots:
+  private slots:
     void startUp_createsItHiddenWithTheTempoPanelFilled() {
         QVERIFY(Cue());
         QVERIFY(!Cue()->isVisible());
@@ -73,7 +79,8 @@ private slots:
         QCOMPARE(Caption("ChrdRootLbl"), QString("B"));
         QCOMPARE(Caption("CurrntNoteDisply"), QString("A#"));
         QVERIFY(!In("ShaFlaImg")->isHidden());
-        QCOMPARE(In<QLabel>("ShaFlaImg")->pixmap().toImage(), In<QLabel>("Image2")->pixmap().toImage());
+        QCOMPARE(In<QLabel>("ShaFlaImg")->pixmap().toImage(),
+                 In<QLabel>("Image2")->pixmap().toImage());
         QCOMPARE(Markers(), QList<int>({10}));
         // A control change is not a note.
         play({B({176, 7, 100}), B({128, 70, 0})});
@@ -103,7 +110,8 @@ private slots:
         QCOMPARE(Setup()->input()->waitingCount(), 0);
         const ChordReading shown = expected.MidiChordSort();
         QCOMPARE(App().state.Chords.NoteCounts(), expected.NoteCounts());
-        QCOMPARE(Caption("ChrdRootLbl"), QString::fromUtf8(shown.Name.Root.data(), shown.Name.Root.size()));
+        QCOMPARE(Caption("ChrdRootLbl"),
+                 QString::fromUtf8(shown.Name.Root.data(), shown.Name.Root.size()));
         QCOMPARE(Caption("MajMinLbl"),
                  QString::fromUtf8(shown.Name.Quality.data(), shown.Name.Quality.size()));
         QList<int> held;

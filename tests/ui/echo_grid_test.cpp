@@ -3,8 +3,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "ui/widgets/ui_units.h"
 #include "ui/main/main_frm.h"
+#include "ui/widgets/ui_units.h"
 #include "ui_support.h"
 
 using namespace tempolan;
@@ -12,11 +12,21 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Grid() { return Control<QWidget>("MainFrm", "Grid1"); }
-QLabel* Block(const char* name) { return Control<QLabel>("MainFrm", name); }
-double Left(const char* name) { return Block(name)->property("leftTwips").toDouble(); }
-double Width(const char* name) { return Block(name)->property("widthTwips").toDouble(); }
-QScrollBar* Scroll(const char* name) { return Control<QScrollBar>("MainFrm", name); }
+QWidget* Grid() {
+    return Control<QWidget>("MainFrm", "Grid1");
+}
+QLabel* Block(const char* name) {
+    return Control<QLabel>("MainFrm", name);
+}
+double Left(const char* name) {
+    return Block(name)->property("leftTwips").toDouble();
+}
+double Width(const char* name) {
+    return Block(name)->property("widthTwips").toDouble();
+}
+QScrollBar* Scroll(const char* name) {
+    return Control<QScrollBar>("MainFrm", name);
+}
 void Choose(const char* list, const char* item) {
     auto* combo = Control<QComboBox>("MainFrm", list);
     combo->setCurrentIndex(combo->findText(item));
@@ -29,14 +39,16 @@ bool BlocksShown() {
            Block("fbecho")->isVisibleTo(Main());
 }
 // A point of the grid at x twips, on the original sound's row.
-QPoint At(double xTwips) { return {Tw(xTwips), Tw(1200)}; }
+QPoint At(double xTwips) {
+    return {Tw(xTwips), Tw(1200)};
+}
 
 }  // namespace
 
 class EchoGridTest : public ShownProgramTest {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startUp_placesTheBlocks() {
         QCOMPARE(Left("Orig"), 450.0);
         QCOMPARE(Left("echo"), 1450.0);

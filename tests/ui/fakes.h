@@ -12,14 +12,14 @@
 namespace tempolan::test {
 
 class FakeMidi : public MidiBackend {
-public:
+  public:
     std::vector<std::string> outputs{"Synth A", "Synth B"};
     std::vector<std::string> inputs{"Keyboard", "Pad"};
     int openOutputDevice = -2;  // -2: closed
     int openInputDevice = -2;
     std::vector<MidiBytes> sent;
     std::vector<std::int64_t> sentDue;  // the due time each message was sent with
-    MidiInputQueue* input = nullptr;  // while an input is open
+    MidiInputQueue* input = nullptr;    // while an input is open
 
     void clearSent() {
         sent.clear();
@@ -61,14 +61,16 @@ public:
 };
 
 class FakeSound : public SoundPlayer {
-public:
+  public:
     std::vector<std::pair<std::string, std::int64_t>> played;
     std::vector<std::vector<std::string>> prepared;  // the paths of each prepare()
     int beeps = 0;
     bool noDevice = false;  // no sound device: nothing played can be heard
     void prepare(const std::vector<std::string>& paths) override { prepared.push_back(paths); }
     bool canSound() override { return !noDevice; }
-    void play(const std::string& path, std::int64_t dueNs) override { played.emplace_back(path, dueNs); }
+    void play(const std::string& path, std::int64_t dueNs) override {
+        played.emplace_back(path, dueNs);
+    }
     void beep() override { ++beeps; }
 };
 

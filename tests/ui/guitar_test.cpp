@@ -2,12 +2,13 @@
 // user would, over a recording MIDI system: plucking by pointer, mouse and keys, the mute pad,
 // the settings side with its note lists, channel and velocity, the status tips, closing and
 // opening again, and its picture.
+#include "logic/midi/guitar.h"
+
 #include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QtTest>
 
-#include "logic/midi/guitar.h"
 #include "ui/guitar/tune_frm.h"
 #include "ui/widgets/ui_units.h"
 #include "ui_support.h"
@@ -17,16 +18,26 @@ using namespace tempolan::test;
 
 namespace {
 
-TuneFrm* Guitar() { return App().forms.find<TuneFrm>(); }
+TuneFrm* Guitar() {
+    return App().forms.find<TuneFrm>();
+}
 template <class T = QWidget>
-T* In(const char* name) { return Guitar()->findChild<T*>(name); }
-QWidget* String(int s) { return In(qPrintable(QString("SSCommand%1").arg(s))); }
-QListWidget* List(int s) { return In<QListWidget>(qPrintable(QString("List%1").arg(s))); }
+T* In(const char* name) {
+    return Guitar()->findChild<T*>(name);
+}
+QWidget* String(int s) {
+    return In(qPrintable(QString("SSCommand%1").arg(s)));
+}
+QListWidget* List(int s) {
+    return In<QListWidget>(qPrintable(QString("List%1").arg(s)));
+}
 QString Caption(const char* name) {
     if (auto* b = In<QAbstractButton>(name)) return b->text();
     return In<QLabel>(name)->text();
 }
-QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
+QAction* Entry(const char* name) {
+    return Main()->findChild<QAction*>(name);
+}
 
 MidiBytes B(std::initializer_list<int> v) {
     MidiBytes b;
@@ -46,9 +57,15 @@ void MoveOver(QWidget* w, QPoint at = {}) {
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
-void Press(QWidget* w) { QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center()); }
-void Release(QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center()); }
-void Click(const char* name) { QTest::mouseClick(In(name), Qt::LeftButton); }
+void Press(QWidget* w) {
+    QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+}
+void Release(QWidget* w) {
+    QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
+}
+void Click(const char* name) {
+    QTest::mouseClick(In(name), Qt::LeftButton);
+}
 void Spin(const char* spin, const char* part, int times = 1) {
     auto* button = In(spin)->findChild<QToolButton*>(part);
     for (int i = 0; i < times; ++i) QTest::mouseClick(button, Qt::LeftButton);
@@ -57,12 +74,17 @@ void Spin(const char* spin, const char* part, int times = 1) {
 void ChooseNote(int string, int row) {
     QListWidget* list = List(string);
     list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
     QCOMPARE(list->currentRow(), row);
 }
 // A point of the string panel clear of the strings: above the top string.
-QPoint BarePanel() { return {Tw(kStringPanelHome) / 4, 2}; }
-void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+QPoint BarePanel() {
+    return {Tw(kStringPanelHome) / 4, 2};
+}
+void DeleteClosed() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace
 
@@ -77,7 +99,7 @@ class GuitarTest : public ShownProgramTest {
         QVERIFY(QTest::qWaitForWindowActive(Guitar()));
     }
 
-private slots:
+  private slots:
     void ctrlU_opensTheStringsWithTheDefaultTuning() {
         QVERIFY(!App().forms.isLoaded("TuneFrm"));
         QTest::keyClick(Main(), Qt::Key_U, Qt::ControlModifier);
@@ -85,7 +107,8 @@ private slots:
         QCOMPARE(Guitar()->windowTitle(), QString("Virtual Guitar"));
         QVERIFY(!Guitar()->windowIcon().isNull());
         QCOMPARE(Guitar()->width(), Tw(3165));
-        QVERIFY(!(Guitar()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!(Guitar()->windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(Guitar()->windowFlags() & Qt::WindowStaysOnTopHint);
         struct Row {
             const char* control;
@@ -198,7 +221,9 @@ private slots:
             sent().clear();
             // The end of the string that still shows beside the settings.
             QWidget* s = String(1);
-            const QPoint strip = s->mapFrom(Guitar(), QPoint(Guitar()->width() - 6, s->mapTo(Guitar(), s->rect().center()).y()));
+            const QPoint strip = s->mapFrom(
+                Guitar(),
+                QPoint(Guitar()->width() - 6, s->mapTo(Guitar(), s->rect().center()).y()));
             QVERIFY(s->rect().contains(strip));
             QTest::mouseClick(s, Qt::LeftButton, {}, strip);
             QCOMPARE(sent(), c.sent);
@@ -261,7 +286,8 @@ private slots:
         QCOMPARE(Caption("SSCommand7"), QString("&SET"));
         QVERIFY(In("StringPanel")->isAncestorOf(Guitar()->childAt(list3)));
         const std::string click = (App().state.AppFolder + "b.wav").toStdString();
-        QCOMPARE(run_->sound->played, (std::vector<std::pair<std::string, std::int64_t>>{{click, 0}, {click, 0}}));
+        QCOMPARE(run_->sound->played,
+                 (std::vector<std::pair<std::string, std::int64_t>>{{click, 0}, {click, 0}}));
     }
 
     void reopening_keepsTheChannel_velocityAndTuningStartAgain() {
@@ -297,7 +323,8 @@ private slots:
         QVERIFY(sent().empty());
         QWidget* box = Window("CMBox");
         QVERIFY(box && box->isVisible());
-        QCOMPARE(Control<QLabel>("CMBox", "Message")->text(), QString("Have you finished using Tempolan Pro?"));
+        QCOMPARE(Control<QLabel>("CMBox", "Message")->text(),
+                 QString("Have you finished using Tempolan Pro?"));
         QTest::mouseClick(Control<QPushButton>("CMBox", "CanclBtn"), Qt::LeftButton);
         DeleteClosed();
         QVERIFY(!App().state.Ended);
@@ -311,8 +338,11 @@ private slots:
 
     void statusTips_overStringsPadSettingsAndMidiButton() {
         open();
-        const QString strum(" Strum the strings using the mouse or use the cursor keys and space bar.");
-        const QString select(" Select the note each string will play, then click on that note. You can also set the MIDI channel and volume.");
+        const QString strum(
+            " Strum the strings using the mouse or use the cursor keys and space bar.");
+        const QString select(
+            " Select the note each string will play, then click on that note. You can also set the "
+            "MIDI channel and volume.");
         struct Row {
             bool settings;
             const char* over;
@@ -321,13 +351,16 @@ private slots:
             {false, "SSCommand4", strum},
             {false, "StringPanel", strum},
             {false, "MuteBtn", " Simply move the mouse over the Mute pad to halt notes."},
-            {false, "SSCommand8", " Use the MIDI Setup window to change the MIDI patch for the Virtual Guitar's channel."},
+            {false, "SSCommand8",
+             " Use the MIDI Setup window to change the MIDI patch for the Virtual Guitar's "
+             "channel."},
             {true, "List2", select},
             {true, "Label3", select},
             {true, "SetPanel", select},
         };
         for (const Row& r : rows) {
-            if (r.settings != (In("StringPanel")->x() > Tw(kSettingsThreshold))) Click("SSCommand7");
+            if (r.settings != (In("StringPanel")->x() > Tw(kSettingsThreshold)))
+                Click("SSCommand7");
             App().showTip("");
             QWidget* w = In(r.over);
             if (auto* list = qobject_cast<QListWidget*>(w)) w = list->viewport();
@@ -374,7 +407,8 @@ private slots:
         };
         int bronze = 0;
         for (int x = 4; x < String(1)->width() - 4; ++x)
-            if (at(strings, String(1), {x, String(1)->height() / 2}) == QColor(214, 170, 92)) ++bronze;
+            if (at(strings, String(1), {x, String(1)->height() / 2}) == QColor(214, 170, 92))
+                ++bronze;
         QVERIFY2(bronze >= 60, qPrintable(QString::number(bronze)));
         QCOMPARE(at(strings, In("StringPanel"), BarePanel()), QColor(62, 38, 24));
         Click("SSCommand7");

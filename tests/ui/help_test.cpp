@@ -11,9 +11,9 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "broken_print.h"
 #include "logic/help/help_page.h"
 #include "logic/help/topic_file.h"
-#include "broken_print.h"
 #include "pdf_text.h"
 #include "ui/help/help_library.h"
 #include "ui/tap_tempo/tap_temp_frm.h"

@@ -1,10 +1,10 @@
 // The periodic timer: catch-up after a busy interface thread, interval changes while running,
 // stopping from a handler, and delivery on the interface thread.
+#include "platform/hitime.h"
+
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
-
-#include "platform/hitime.h"
 
 using namespace tempolan;
 
@@ -15,7 +15,7 @@ constexpr std::int64_t kMs = 1'000'000;
 
 class HiTimeTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         HiTime::setManualMode(true);
         g_now = 0;

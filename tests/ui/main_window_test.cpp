@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ui/message_box/cmbox.h"
-#include "ui/widgets/ui_units.h"
 #include "model/metronome.h"
 #include "model/timing_model.h"
 #include "ui/main/main_frm.h"
+#include "ui/message_box/cmbox.h"
+#include "ui/widgets/ui_units.h"
 #include "ui_support.h"
 
 using namespace tempolan;
@@ -20,9 +20,15 @@ using namespace tempolan::test;
 
 namespace {
 
-QLineEdit* Box(const char* name) { return Control<QLineEdit>("MainFrm", name); }
-QComboBox* List(const char* name) { return Control<QComboBox>("MainFrm", name); }
-QString Text(const char* name) { return Box(name)->text(); }
+QLineEdit* Box(const char* name) {
+    return Control<QLineEdit>("MainFrm", name);
+}
+QComboBox* List(const char* name) {
+    return Control<QComboBox>("MainFrm", name);
+}
+QString Text(const char* name) {
+    return Box(name)->text();
+}
 
 // Replaces the whole text in one edit, as a paste does.
 void Paste(const char* name, const QString& text) {
@@ -45,7 +51,9 @@ void Choose(const char* list, const QString& item) {
     combo->setCurrentIndex(combo->findText(item));
 }
 
-void ClickIn(const char* name) { QTest::mouseClick(Box(name), Qt::LeftButton); }
+void ClickIn(const char* name) {
+    QTest::mouseClick(Box(name), Qt::LeftButton);
+}
 
 void Press(const char* name) {
     QTest::mouseClick(Control<QToolButton>("MainFrm", name), Qt::LeftButton);
@@ -60,7 +68,9 @@ QString BoxText() {
     auto* l = Control<QLabel>("CMBox", "Message");
     return l && Window("CMBox")->isVisible() ? l->text() : QString();
 }
-QString BoxTitle() { return Window("CMBox") ? Window("CMBox")->windowTitle() : QString(); }
+QString BoxTitle() {
+    return Window("CMBox") ? Window("CMBox")->windowTitle() : QString();
+}
 void CloseBox() {
     if (QWidget* box = Window("CMBox")) box->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -72,14 +82,16 @@ QString Caption(int i) {
         .toString();
 }
 
-QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
+QAction* Entry(const char* name) {
+    return Main()->findChild<QAction*>(name);
+}
 
 }  // namespace
 
 class MainWindowTest : public ShownProgramTest {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startUp_showsTheDefaultState() {
         QCOMPARE(Main()->windowTitle(), QString("Tempolan Pro 6.0"));
         QCOMPARE(Text("TempoTxt"), QString("120.00"));
@@ -107,16 +119,45 @@ private slots:
         QTest::addColumn<QString>("tempo");
         QTest::addColumn<QString>("delay");
         QTest::addColumn<QString>("title");
-        QTest::newRow("125 pasted") << "125" << "125.00" << "480" << "";
-        QTest::newRow("700") << "700" << "700.00" << "85.7142857142857" << "";
-        QTest::newRow("10000") << "10000" << "600.00" << "100" << "Tempo Range - High";
-        QTest::newRow("0.5") << "0.5" << "6.00" << "10000" << "Tempo Range - Low";
-        QTest::newRow("-5") << "-5" << "6.00" << "10000" << "Tempo Range - Low";
-        QTest::newRow("empty") << "" << "120.00" << "500" << "Tempo Range Error";
-        QTest::newRow("12a") << "12a" << "12a" << "500" << "";
-        QTest::newRow("99999a") << "99999a" << "600.00" << "100" << "Tempo Range - High";
-        QTest::newRow("400 digits") << QString(400, '9') << "600.00" << "100" << "Tempo Range - High";
-        QTest::newRow("1e309") << "1e309" << "600.00" << "100" << "Tempo Range - High";
+        QTest::newRow("125 pasted") << "125"
+                                    << "125.00"
+                                    << "480"
+                                    << "";
+        QTest::newRow("700") << "700"
+                             << "700.00"
+                             << "85.7142857142857"
+                             << "";
+        QTest::newRow("10000") << "10000"
+                               << "600.00"
+                               << "100"
+                               << "Tempo Range - High";
+        QTest::newRow("0.5") << "0.5"
+                             << "6.00"
+                             << "10000"
+                             << "Tempo Range - Low";
+        QTest::newRow("-5") << "-5"
+                            << "6.00"
+                            << "10000"
+                            << "Tempo Range - Low";
+        QTest::newRow("empty") << ""
+                               << "120.00"
+                               << "500"
+                               << "Tempo Range Error";
+        QTest::newRow("12a") << "12a"
+                             << "12a"
+                             << "500"
+                             << "";
+        QTest::newRow("99999a") << "99999a"
+                                << "600.00"
+                                << "100"
+                                << "Tempo Range - High";
+        QTest::newRow("400 digits") << QString(400, '9') << "600.00"
+                                    << "100"
+                                    << "Tempo Range - High";
+        QTest::newRow("1e309") << "1e309"
+                               << "600.00"
+                               << "100"
+                               << "Tempo Range - High";
     }
     void tempo_pasteAndRangeRules() {
         QFETCH(QString, typed);
@@ -312,12 +353,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("beats");
-        QTest::newRow("0") << "0" << "1" << 1;
-        QTest::newRow("99") << "99" << "17" << 17;
-        QTest::newRow("4.5") << "4.5" << "4" << 4;
-        QTest::newRow("5.5") << "5.5" << "6" << 6;
-        QTest::newRow("-3") << "-3" << "1" << 1;
-        QTest::newRow("1e309") << "1e309" << "17" << 17;
+        QTest::newRow("0") << "0"
+                           << "1" << 1;
+        QTest::newRow("99") << "99"
+                            << "17" << 17;
+        QTest::newRow("4.5") << "4.5"
+                             << "4" << 4;
+        QTest::newRow("5.5") << "5.5"
+                             << "6" << 6;
+        QTest::newRow("-3") << "-3"
+                            << "1" << 1;
+        QTest::newRow("1e309") << "1e309"
+                               << "17" << 17;
     }
     void numerator() {
         QFETCH(QString, typed);
@@ -354,8 +401,13 @@ private slots:
     void denominator_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        for (auto [in, out] : {std::pair{"6", "8"}, {"7", "4"}, {"12", "16"}, {"15", "8"},
-                               {"0", "1"}, {"2.5", "2"}, {"99999999999", "16"}}) {
+        for (auto [in, out] : {std::pair{"6", "8"},
+                               {"7", "4"},
+                               {"12", "16"},
+                               {"15", "8"},
+                               {"0", "1"},
+                               {"2.5", "2"},
+                               {"99999999999", "16"}}) {
             QTest::newRow(in) << in << out;
         }
     }
@@ -444,16 +496,26 @@ private slots:
             const char* caption;
             const char* key;
         } rows[] = {
-            {"ResetTempoMnu", "&Reset to 120bpm", "F12"}, {"Reset34Mnu", "Re&set to 3/4", "F3"},
-            {"Reset44Mnu", "R&eset to 4/4", "F4"},  {"DisplayPrefsMnu", "&Display Preferences", "Ctrl+D"},
-            {"ShowGridMnu", "Show &Grid", "Ctrl+G"}, {"MetroMnu", "Clic&k On", "Ctrl+K"},
-            {"MidClikMnu", "MIDI Cl&ick", "Ctrl+I"}, {"AudiOutMnu", "Audi&o Click", "Ctrl+O"},
-            {"PrintingMnu", "&Printing", "Ctrl+P"},  {"MidiSetupMnu", "&MIDI Setup", "Ctrl+M"},
-            {"ExitMnu", "E&xit", "Ctrl+X"},          {"ChordCueMnu", "Chord C&ue", "Ctrl+Q"},
-            {"SampleCalcMnu", "&Sample Calculator", "Ctrl+S"}, {"GuitarMnu", "Virtual G&uitar", "Ctrl+U"},
-            {"TapTempoMnu", "&Tap Tempo", "Ctrl+T"}, {"SongLengthMnu", "Song &Length", "Ctrl+L"},
-            {"BarsPMMnu", "&Bars Per Min", "Ctrl+B"}, {"StopwatchMnu", "Stop&watch", "Ctrl+W"},
-            {"CalculatorMnu", "MS C&alculator", "Ctrl+A"}, {"UsingMnu", "&Using Tempolan Pro", "F1"},
+            {"ResetTempoMnu", "&Reset to 120bpm", "F12"},
+            {"Reset34Mnu", "Re&set to 3/4", "F3"},
+            {"Reset44Mnu", "R&eset to 4/4", "F4"},
+            {"DisplayPrefsMnu", "&Display Preferences", "Ctrl+D"},
+            {"ShowGridMnu", "Show &Grid", "Ctrl+G"},
+            {"MetroMnu", "Clic&k On", "Ctrl+K"},
+            {"MidClikMnu", "MIDI Cl&ick", "Ctrl+I"},
+            {"AudiOutMnu", "Audi&o Click", "Ctrl+O"},
+            {"PrintingMnu", "&Printing", "Ctrl+P"},
+            {"MidiSetupMnu", "&MIDI Setup", "Ctrl+M"},
+            {"ExitMnu", "E&xit", "Ctrl+X"},
+            {"ChordCueMnu", "Chord C&ue", "Ctrl+Q"},
+            {"SampleCalcMnu", "&Sample Calculator", "Ctrl+S"},
+            {"GuitarMnu", "Virtual G&uitar", "Ctrl+U"},
+            {"TapTempoMnu", "&Tap Tempo", "Ctrl+T"},
+            {"SongLengthMnu", "Song &Length", "Ctrl+L"},
+            {"BarsPMMnu", "&Bars Per Min", "Ctrl+B"},
+            {"StopwatchMnu", "Stop&watch", "Ctrl+W"},
+            {"CalculatorMnu", "MS C&alculator", "Ctrl+A"},
+            {"UsingMnu", "&Using Tempolan Pro", "F1"},
             {"AboutMnu", "&About Tempolan Pro", "F2"},
         };
         for (const Row& r : rows) {

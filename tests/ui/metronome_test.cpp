@@ -2,10 +2,10 @@
 // light, and its period following the tempo. Ticks are delivered by hand.
 #include <QtTest>
 
-#include "ui/widgets/ui_units.h"
 #include "logic/midi/beat_count.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
+#include "ui/widgets/ui_units.h"
 #include "ui_support.h"
 
 using namespace tempolan;
@@ -13,8 +13,12 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Picture(const char* name) { return Control<QWidget>("MainFrm", name); }
-QAction* Entry(const char* name) { return Main()->findChild<QAction*>(name); }
+QWidget* Picture(const char* name) {
+    return Control<QWidget>("MainFrm", name);
+}
+QAction* Entry(const char* name) {
+    return Main()->findChild<QAction*>(name);
+}
 void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) App().metronome.regT()->tick();
 }
@@ -29,7 +33,7 @@ MidiBytes B(std::initializer_list<int> v) {
 class MetronomeTest : public ShownProgramTest {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cleanup() {
         HiTime::setClockForTest(nullptr);
         run_.reset();
@@ -98,12 +102,13 @@ private slots:
         Entry("MetroMnu")->trigger();
         Tick(4);
         QCOMPARE(run_->midi->sent, (std::vector<MidiBytes>{B({153, 60, 100}), B({153, 37, 90}),
-                                                            B({153, 37, 90}), B({153, 37, 90})}));
+                                                           B({153, 37, 90}), B({153, 37, 90})}));
         // Each click carries its tick's due time, so a timestamping MIDI system plays them a
         // period apart however late the ticks were handled.
         const std::vector<std::int64_t>& due = run_->midi->sentDue;
         QVERIFY(due[0] > 0);
-        for (std::size_t i = 1; i < due.size(); ++i) QCOMPARE(due[i] - due[i - 1], std::int64_t{500'000'000});
+        for (std::size_t i = 1; i < due.size(); ++i)
+            QCOMPARE(due[i] - due[i - 1], std::int64_t{500'000'000});
         QCOMPARE(run_->sound->beeps, 0);
     }
 

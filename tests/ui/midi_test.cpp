@@ -3,11 +3,10 @@
 // three MIDI buttons.
 #include <QListWidget>
 #include <QtTest>
-
 #include <algorithm>
 
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/main/main_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
 #include "ui_support.h"
 
 using namespace tempolan;
@@ -16,10 +15,18 @@ using namespace tempolan::test;
 namespace {
 
 template <class T = QWidget>
-T* In(const char* name) { return Setup()->findChild<T*>(name); }
-QComboBox* Combo(const char* name) { return In<QComboBox>(name); }
-QLineEdit* Edit(const char* name) { return In<QLineEdit>(name); }
-void Click(const char* name) { QTest::mouseClick(In<QPushButton>(name), Qt::LeftButton); }
+T* In(const char* name) {
+    return Setup()->findChild<T*>(name);
+}
+QComboBox* Combo(const char* name) {
+    return In<QComboBox>(name);
+}
+QLineEdit* Edit(const char* name) {
+    return In<QLineEdit>(name);
+}
+void Click(const char* name) {
+    QTest::mouseClick(In<QPushButton>(name), Qt::LeftButton);
+}
 void Spin(const char* spin, const char* part) {
     QTest::mouseClick(In<QWidget>(spin)->findChild<QToolButton*>(part), Qt::LeftButton);
 }
@@ -39,9 +46,12 @@ void ChooseListEntry(QComboBox* c, int index) {
 }
 void ClickPatch(int row) {
     auto* list = In<QListWidget>("lst_sound_list");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
 }
-void ProcessInput() { QCoreApplication::processEvents(); }
+void ProcessInput() {
+    QCoreApplication::processEvents();
+}
 
 }  // namespace
 
@@ -49,7 +59,7 @@ class MidiTest : public ShownProgramTest {
     Q_OBJECT
     FakeMidi* midi() { return run_->midi; }
 
-private slots:
+  private slots:
     // The tip of the innermost control under the pointer, also over a control's inner parts:
     // a list's scrolling area and an editable list's text box.
     void statusTips_followThePointerIntoListsAndTheirInnerParts() {
@@ -63,13 +73,17 @@ private slots:
         };
         const Row rows[] = {
             {patches->viewport(),
-             " Select the patch for the current MIDI channel. Choose General MIDI or numeric options."},
+             " Select the patch for the current MIDI channel. Choose General MIDI or numeric "
+             "options."},
             {note->lineEdit(),
-             " You can set different notes and velocities for the metronome downbeat and count beats."},
+             " You can set different notes and velocities for the metronome downbeat and count "
+             "beats."},
             {In<QLineEdit>("DnBtVelTxt"),
-             " You can set different notes and velocities for the metronome downbeat and count beats."},
+             " You can set different notes and velocities for the metronome downbeat and count "
+             "beats."},
             {Combo("MidOutDevCmb"), " You can select one MIDI out device from the list."},
-            {In<QWidget>("MIDIthruCheck"), " If MIDI Thru is checked MIDI-in signals are passed to the MIDI-out."},
+            {In<QWidget>("MIDIthruCheck"),
+             " If MIDI Thru is checked MIDI-in signals are passed to the MIDI-out."},
         };
         for (const Row& r : rows) {
             App().showTip("");
@@ -96,7 +110,8 @@ private slots:
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
         QCOMPARE(App().state.Midi.ClickChannel, 9);
         QCOMPARE(In<QListWidget>("lst_sound_list")->count(), 136);
-        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(),
+                 QString("Acoustic Grand Piano"));
         QCOMPARE(Combo("DnBtCombo")->currentText(), QString(" C4"));
         QCOMPARE(Combo("CountCombo")->currentText(), QString("    C#2"));
         QCOMPARE(Combo("DnBtCombo")->count(), 125);
@@ -204,9 +219,11 @@ private slots:
         for (int i = 0; i < 10000; ++i) midi()->play(B({144, i % 128, 1 + i % 127}));
         ProcessInput();
         QCOMPARE(midi()->sent.size(), std::size_t{10000});
-        for (int i = 0; i < 10000; ++i) QCOMPARE(midi()->sent[static_cast<std::size_t>(i)][1], i % 128);
+        for (int i = 0; i < 10000; ++i)
+            QCOMPARE(midi()->sent[static_cast<std::size_t>(i)][1], i % 128);
         // THRU plays at once: no message waits for a due time.
-        QVERIFY(std::all_of(midi()->sentDue.begin(), midi()->sentDue.end(), [](auto d) { return d == 0; }));
+        QVERIFY(std::all_of(midi()->sentDue.begin(), midi()->sentDue.end(),
+                            [](auto d) { return d == 0; }));
         QCOMPARE(Setup()->input()->waitingCount(), 0);
     }
 
@@ -215,12 +232,14 @@ private slots:
     void aBurstBeyondTheInputQueue_keepsWhatFitsInOrder() {
         Setup();
         const int capacity = static_cast<int>(MidiInputQueue::kCapacity);
-        for (int i = 0; i < capacity + 5000; ++i) midi()->play(B({144, i % 128, 1 + (i / 128) % 127}));
+        for (int i = 0; i < capacity + 5000; ++i)
+            midi()->play(B({144, i % 128, 1 + (i / 128) % 127}));
         QCOMPARE(Setup()->input()->waitingCount(), capacity);
         ProcessInput();
         QCOMPARE(midi()->sent.size(), static_cast<std::size_t>(capacity));
         for (int i = 0; i < capacity; ++i)
-            QCOMPARE(midi()->sent[static_cast<std::size_t>(i)], B({144, i % 128, 1 + (i / 128) % 127}));
+            QCOMPARE(midi()->sent[static_cast<std::size_t>(i)],
+                     B({144, i % 128, 1 + (i / 128) % 127}));
         midi()->clearSent();
         midi()->play(B({176, 7, 1}));
         ProcessInput();
@@ -297,7 +316,8 @@ private slots:
         QVERIFY(before.isNull());
         QVERIFY(Setup()->isVisible());
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
-        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(), QString("Acoustic Grand Piano"));
+        QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(),
+                 QString("Acoustic Grand Piano"));
         QCOMPARE(Edit("DnBtVelTxt")->text(), QString("100"));
         QCOMPARE(midi()->openOutputDevice, -1);
         QCOMPARE(midi()->openInputDevice, 0);

@@ -18,14 +18,30 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Calc() { return Window("SampCalcFrm"); }
-QLineEdit* Box(const char* name) { return Control<QLineEdit>("SampCalcFrm", name); }
-QComboBox* List(const char* name) { return Control<QComboBox>("SampCalcFrm", name); }
-QLineEdit* RateBox() { return List("SampRateCombo")->lineEdit(); }
-QString Shown(const char* label) { return Control<QLabel>("SampCalcFrm", label)->text(); }
-QString Pitch() { return Box("PitchTxt")->text(); }
-QString Note() { return List("NoteCombo")->currentText(); }
-QString Cycle() { return Shown("SampCycleLbl"); }
+QWidget* Calc() {
+    return Window("SampCalcFrm");
+}
+QLineEdit* Box(const char* name) {
+    return Control<QLineEdit>("SampCalcFrm", name);
+}
+QComboBox* List(const char* name) {
+    return Control<QComboBox>("SampCalcFrm", name);
+}
+QLineEdit* RateBox() {
+    return List("SampRateCombo")->lineEdit();
+}
+QString Shown(const char* label) {
+    return Control<QLabel>("SampCalcFrm", label)->text();
+}
+QString Pitch() {
+    return Box("PitchTxt")->text();
+}
+QString Note() {
+    return List("NoteCombo")->currentText();
+}
+QString Cycle() {
+    return Shown("SampCycleLbl");
+}
 const QString kNoNote = "  = = =  ";
 
 void Choose(const char* list, const QString& item) {
@@ -53,7 +69,9 @@ void Spin(const char* part) {
                       Qt::LeftButton);
 }
 
-void Click(const char* button) { QTest::mouseClick(Control<QPushButton>("SampCalcFrm", button), Qt::LeftButton); }
+void Click(const char* button) {
+    QTest::mouseClick(Control<QPushButton>("SampCalcFrm", button), Qt::LeftButton);
+}
 
 QString BoxText() {
     auto* l = Control<QLabel>("CMBox", "Message");
@@ -89,7 +107,7 @@ class SampleCalcTest : public ShownProgramTest {
         open();
     }
 
-private slots:
+  private slots:
     void startUp_createsItHiddenAndLoaded() {
         QVERIFY(Calc() && !Calc()->isVisible());
         App().forms.get("SampCalcFrm");
@@ -110,8 +128,10 @@ private slots:
         QCOMPARE(Shown("QuantzLbl(1)"), QString("Beat"));
         QCOMPARE(Box("TranspValTxt")->text(), QString("0"));
         QCOMPARE(Box("SampLthTxt")->text(), QString("1.00"));
-        const char* captions[] = {"SAMPLE RATE (KHz)", "SAMPLES PER NOTE CYCLE", "TOTAL SAMPLES PER", "NOTE",
-                                  "PITCH (Hz)",        "TRANSPOSE",              "LENGTH (secs)",     "TOTAL SAMPLES"};
+        const char* captions[] = {"SAMPLE RATE (KHz)", "SAMPLES PER NOTE CYCLE",
+                                  "TOTAL SAMPLES PER", "NOTE",
+                                  "PITCH (Hz)",        "TRANSPOSE",
+                                  "LENGTH (secs)",     "TOTAL SAMPLES"};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(Shown(qPrintable(QString("SLLabel1(%1)").arg(i))), QString(captions[i]));
         const QColor back = FromColourValue(App().state.Prefs.DisplayBackColour);
@@ -119,9 +139,14 @@ private slots:
         const QColor label = FromColourValue(App().state.Prefs.LabelColour);
         QCOMPARE(Box("PitchTxt")->palette().color(QPalette::Base), back);
         QCOMPARE(List("NoteCombo")->palette().color(QPalette::Text), text);
-        QCOMPARE(Control<QLabel>("SampCalcFrm", "TotSamLbl")->palette().color(QPalette::Window), back);
-        QCOMPARE(Control<QLabel>("SampCalcFrm", "SLLabel1(7)")->palette().color(QPalette::WindowText), label);
-        QCOMPARE(Control<QLabel>("SampCalcFrm", "QuantzLbl(1)")->palette().color(QPalette::WindowText), label);
+        QCOMPARE(Control<QLabel>("SampCalcFrm", "TotSamLbl")->palette().color(QPalette::Window),
+                 back);
+        QCOMPARE(
+            Control<QLabel>("SampCalcFrm", "SLLabel1(7)")->palette().color(QPalette::WindowText),
+            label);
+        QCOMPARE(
+            Control<QLabel>("SampCalcFrm", "QuantzLbl(1)")->palette().color(QPalette::WindowText),
+            label);
         QCOMPARE(TextColour("TranspDnBtn"), FromColourValue(0x808080));
         QCOMPARE(TextColour("TranspUpBtn"), FromColourValue(0x808080));
     }
@@ -143,9 +168,12 @@ private slots:
     void choosingANote_showsItsPitchAndCycle() {
         open();
         const std::tuple<const char*, const char*, const char*> rows[] = {
-            {" C3", "261.63", "168.56"},   {" A -2", "13.75", "3207.27"}, {" C9", "16744.00", "2.63"},
+            {" C3", "261.63", "168.56"},
+            {" A -2", "13.75", "3207.27"},
+            {" C9", "16744.00", "2.63"},
             {" G3", "391.88", "112.53"},  // the shown pitch counts: 44100 / 391.88
-            {"    Bb -2", "14.57", "3026.77"}, {" A3", "440.00", "100.23"},
+            {"    Bb -2", "14.57", "3026.77"},
+            {" A3", "440.00", "100.23"},
         };
         for (const auto& [note, pitch, cycle] : rows) {
             Choose("NoteCombo", note);
@@ -159,10 +187,8 @@ private slots:
     void typingAPitch_findsItsNoteOrNone() {
         open();
         const std::tuple<const char*, const char*, QString, const char*> rows[] = {
-            {"261.63", "261.63", " C3", "168.56"},
-            {"300", "300.00", kNoNote, "147.00"},
-            {"440", "440.00", " A3", "100.23"},
-            {"16744", "16744.00", " C9", "2.63"},
+            {"261.63", "261.63", " C3", "168.56"}, {"300", "300.00", kNoNote, "147.00"},
+            {"440", "440.00", " A3", "100.23"},    {"16744", "16744.00", " C9", "2.63"},
             {"0", "1.00", kNoNote, "44100.00"},
         };
         for (const auto& [typed, pitch, note, cycle] : rows) {
@@ -183,7 +209,8 @@ private slots:
     void badPitch_becomesOneHertz() {
         open();
         QStringList bad = BadTexts();
-        bad << "0.5" << "0";
+        bad << "0.5"
+            << "0";
         for (const QString& text : bad) {
             if (text == "1,5" || text.contains('\n')) continue;  // their leading number is a pitch
             Choose("NoteCombo", " A3");
@@ -333,15 +360,18 @@ private slots:
     void badStep_transposesByItsLeadingNumberOrNotAtAll() {
         open();
         const std::tuple<QString, const char*> rows[] = {
-            {"", " A3"},  {"1e309", nullptr}, {QString(400, '9'), nullptr}, {"-5", " E3"},
-            {"1,5", "    Bb3"}, {"abc", " A3"}, {"2\n3", " B3"}, {"40000", nullptr},
+            {"", " A3"},     {"1e309", nullptr}, {QString(400, '9'), nullptr},
+            {"-5", " E3"},   {"1,5", "    Bb3"}, {"abc", " A3"},
+            {"2\n3", " B3"}, {"40000", nullptr},
         };
         for (const auto& [text, after] : rows) {
             Choose("NoteCombo", " A3");
             PasteOver(Box("TranspValTxt"), text);
             QCOMPARE(Box("TranspValTxt")->text(), text);  // the box keeps what was pasted
             Click("TranspUpBtn");
-            QCOMPARE(BoxText(), after ? QString() : QString("Note value would be out of range. No change was made."));
+            QCOMPARE(BoxText(),
+                     after ? QString()
+                           : QString("Note value would be out of range. No change was made."));
             QCOMPARE(Note(), QString(after ? after : " A3"));
             CloseBox();
             Calc()->activateWindow();
@@ -413,32 +443,47 @@ private slots:
     void statusTips_overEachPart() {
         open();
         const QString group = " You can select either select a note or enter a pitch value.";
-        const QString sum = " The Total Samples display show the number of samples in the musical duration set in the main window.";
+        const QString sum =
+            " The Total Samples display show the number of samples in the musical duration set in "
+            "the main window.";
         const std::pair<const char*, QString> rows[] = {
-            {"SSPanel1", " The Sample Calculator allows easy calculation of precise sample rates and transpositions."},
-            {"SSPanel2", " Set the amount of transpose in semitones, then click either Up or Down to move to the new note."},
+            {"SSPanel1",
+             " The Sample Calculator allows easy calculation of precise sample rates and "
+             "transpositions."},
+            {"SSPanel2",
+             " Set the amount of transpose in semitones, then click either Up or Down to move to "
+             "the new note."},
             {"SSPanel4(0)", group},
             {"SSPanel4(1)", group},
             {"SSPanel4(2)", group},
-            {"SampCycleLbl", " This figure is the number of samples required to produce one complete wave cycle at the set frequency."},
+            {"SampCycleLbl",
+             " This figure is the number of samples required to produce one complete wave cycle at "
+             "the set frequency."},
             {"SampleSumLbl", sum},
             {"QuantzLbl(1)", sum},
-            {"SampLthTxt", " Enter the length of a sample or a recording here to calculate the total samples. Remember to double for stereo."},
-            {"TotSamLbl", " The total samples figure is useful for checking how much memory will be required."},
+            {"SampLthTxt",
+             " Enter the length of a sample or a recording here to calculate the total samples. "
+             "Remember to double for stereo."},
+            {"TotSamLbl",
+             " The total samples figure is useful for checking how much memory will be required."},
         };
         for (const auto& [over, tip] : rows) {
             App().showTip("");
             QWidget* w = Control("SampCalcFrm", over);
-            const QPoint at = QString(over).startsWith("SSPanel") ? QPoint(2, 2) : w->rect().center();
-            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            const QPoint at =
+                QString(over).startsWith("SSPanel") ? QPoint(2, 2) : w->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(w, &move);
             QCOMPARE(Main()->statusText(), tip);
         }
         Box("PitchTxt")->setFocus();
         App().showTip("");
         List("SampRateCombo")->setFocus(Qt::TabFocusReason);
-        QCOMPARE(Main()->statusText(), QString(" You can enter any sample rate you wish. The list provides instant access "
-                                               "to the most commonly used sample rates."));
+        QCOMPARE(
+            Main()->statusText(),
+            QString(" You can enter any sample rate you wish. The list provides instant access "
+                    "to the most commonly used sample rates."));
         QCOMPARE(List("SampRateCombo")->toolTip(), QString("select or enter sample rate"));
         QCOMPARE(List("NoteCombo")->toolTip(), QString("select note"));
         QCOMPARE(Control("SampCalcFrm", "SpinButton1")->toolTip(), QString("set transpose jump"));

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "ui/widgets/ui_units.h"
-#include "ui/widgets/display_colours.h"
 #include "ui/main/main_frm.h"
+#include "ui/widgets/display_colours.h"
+#include "ui/widgets/ui_units.h"
 #include "ui_support.h"
 
 using namespace tempolan;
@@ -37,10 +37,14 @@ QColor At(const QImage& image, double x, double y) {
 }
 
 // The backdrop, away from lines and blocks.
-QColor Backdrop(const QImage& image) { return At(image, 5000, 700); }
+QColor Backdrop(const QImage& image) {
+    return At(image, 5000, 700);
+}
 
 // A block's fill just inside its frame, clear of its caption, by its left edge and row.
-QColor Block(const QImage& image, double left, double top) { return At(image, left + 45, top + 40); }
+QColor Block(const QImage& image, double left, double top) {
+    return At(image, left + 45, top + 40);
+}
 
 const QColor kOrig(30, 60, 150), kEcho(70, 110, 190), kFb(130, 160, 220);
 constexpr double kOrigRow = 1125, kEchoRow = 855, kFbRow = 585;
@@ -50,7 +54,7 @@ constexpr double kOrigRow = 1125, kEchoRow = 855, kFbRow = 585;
 class Screenshots : public ShownProgramTest {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startUp() {
         const QImage shot = Shot("startup");
         QCOMPARE(Backdrop(shot), QColor(Qt::white));
@@ -99,18 +103,21 @@ private slots:
         Main()->findChild<QAction*>("ChordCueMnu")->trigger();
         QWidget* cue = Window("CQ1Frm");
         QVERIFY(QTest::qWaitForWindowExposed(cue));
-        for (int note : {54, 57, 61}) run_->midi->play(MidiBytes{144, static_cast<unsigned char>(note), 100});
+        for (int note : {54, 57, 61})
+            run_->midi->play(MidiBytes{144, static_cast<unsigned char>(note), 100});
         QCoreApplication::processEvents();
         QCOMPARE(Control<QLabel>("CQ1Frm", "ChrdRootLbl")->text(), QString("F"));
         QImage image = cue->grab().toImage();
         QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots");
         const qreal ratio = image.devicePixelRatio();
-        image.save(dir.filePath(ratio > 1 ? QString("chord-cue@%1x.png").arg(ratio) : "chord-cue.png"));
+        image.save(
+            dir.filePath(ratio > 1 ? QString("chord-cue@%1x.png").arg(ratio) : "chord-cue.png"));
         auto colourOf = [&](const char* name) {
             QWidget* w = Control<QWidget>("CQ1Frm", name);
             return image.pixelColor((QPointF(w->mapTo(cue, w->rect().center())) * ratio).toPoint());
         };
-        for (const char* held : {"KI(6)", "KI(9)", "KI(1)"}) QCOMPARE(colourOf(held), QColor(255, 0, 0));
+        for (const char* held : {"KI(6)", "KI(9)", "KI(1)"})
+            QCOMPARE(colourOf(held), QColor(255, 0, 0));
         QCOMPARE(colourOf("SSPanel2").value(), 0);  // black behind the letters
     }
 

@@ -15,14 +15,28 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Length() { return Window("SngLengthFrm"); }
-QWidget* BarsPM() { return Window("BarsPMfrm"); }
-QLineEdit* Box(const char* name) { return Control<QLineEdit>("SngLengthFrm", name); }
-QString Secs() { return Box("SecsTxt")->text(); }
-QString Bars() { return Box("BarsTxt")->text(); }
-QString PerMinute() { return Control<QLabel>("BarsPMfrm", "BarsPMtxt")->text(); }
+QWidget* Length() {
+    return Window("SngLengthFrm");
+}
+QWidget* BarsPM() {
+    return Window("BarsPMfrm");
+}
+QLineEdit* Box(const char* name) {
+    return Control<QLineEdit>("SngLengthFrm", name);
+}
+QString Secs() {
+    return Box("SecsTxt")->text();
+}
+QString Bars() {
+    return Box("BarsTxt")->text();
+}
+QString PerMinute() {
+    return Control<QLabel>("BarsPMfrm", "BarsPMtxt")->text();
+}
 
-void MainText(const char* name, const QString& text) { Control<QLineEdit>("MainFrm", name)->setText(text); }
+void MainText(const char* name, const QString& text) {
+    Control<QLineEdit>("MainFrm", name)->setText(text);
+}
 
 // Clicks into the box (it now drives) and types over its text, one key at a time.
 void TypeOver(const char* name, const QString& keys) {
@@ -51,7 +65,7 @@ class SongLengthTest : public ShownProgramTest {
         QVERIFY(QTest::qWaitForWindowActive(Length()));
     }
 
-private slots:
+  private slots:
     void startUp_createsBothHiddenAndFilled() {
         QVERIFY(Length() && !Length()->isVisible());
         QVERIFY(BarsPM() && !BarsPM()->isVisible());
@@ -70,10 +84,14 @@ private slots:
         const QColor label = FromColourValue(App().state.Prefs.LabelColour);
         QCOMPARE(Box("BarsTxt")->palette().color(QPalette::Base), back);
         QCOMPARE(Box("SecsTxt")->palette().color(QPalette::Text), text);
-        QCOMPARE(Control<QLabel>("SngLengthFrm", "SLLabel1(1)")->palette().color(QPalette::WindowText), label);
+        QCOMPARE(
+            Control<QLabel>("SngLengthFrm", "SLLabel1(1)")->palette().color(QPalette::WindowText),
+            label);
         QCOMPARE(Control("BarsPMfrm", "Picture4")->palette().color(QPalette::Window), back);
-        QCOMPARE(Control<QLabel>("BarsPMfrm", "BarsPMtxt")->palette().color(QPalette::WindowText), text);
-        QCOMPARE(Control<QLabel>("BarsPMfrm", "Label5(0)")->palette().color(QPalette::WindowText), label);
+        QCOMPARE(Control<QLabel>("BarsPMfrm", "BarsPMtxt")->palette().color(QPalette::WindowText),
+                 text);
+        QCOMPARE(Control<QLabel>("BarsPMfrm", "Label5(0)")->palette().color(QPalette::WindowText),
+                 label);
     }
 
     void hiddenWindows_followTempoAndTimeSignature() {
@@ -108,8 +126,9 @@ private slots:
         // the main window's.
         const QRect main = Main()->frameGeometry();
         const int decoration = main.height() - Main()->height();
-        for (auto [w, above, windows] : {std::tuple{Length(), kTapTempoHeight, 1},
-                                         std::tuple{BarsPM(), kTapTempoHeight + kSongLengthHeight, 2}}) {
+        for (auto [w, above, windows] :
+             {std::tuple{Length(), kTapTempoHeight, 1},
+              std::tuple{BarsPM(), kTapTempoHeight + kSongLengthHeight, 2}}) {
             const QRect f = w->frameGeometry();
             QCOMPARE(f.x(), qMax(0, main.x() - f.width()));
             QCOMPARE(f.y(), main.y() + Tw(above) + windows * decoration);
@@ -196,20 +215,13 @@ private slots:
             const char* secs;  // what the boxes then show ("" = the text as pasted)
             const char* bars;
         } rows[] = {
-            {"SecsTxt", "", "", "120.00"},
-            {"SecsTxt", "1e309", "", "120.00"},
-            {"SecsTxt", huge, "", "120.00"},
-            {"SecsTxt", "1,5", "", "120.00"},
-            {"SecsTxt", "abc", "", "120.00"},
-            {"SecsTxt", "-5", "180", "90.00"},
-            {"SecsTxt", " 60\n", "", "30.00"},
-            {"SecsTxt", "60\n70", "", "120.00"},
-            {"BarsTxt", "", "240.00", ""},
-            {"BarsTxt", "1e309", "240.00", ""},
-            {"BarsTxt", huge, "240.00", ""},
-            {"BarsTxt", "1,5", "240.00", ""},
-            {"BarsTxt", "x", "240.00", ""},
-            {"BarsTxt", "-5", "240.00", ""},
+            {"SecsTxt", "", "", "120.00"},     {"SecsTxt", "1e309", "", "120.00"},
+            {"SecsTxt", huge, "", "120.00"},   {"SecsTxt", "1,5", "", "120.00"},
+            {"SecsTxt", "abc", "", "120.00"},  {"SecsTxt", "-5", "180", "90.00"},
+            {"SecsTxt", " 60\n", "", "30.00"}, {"SecsTxt", "60\n70", "", "120.00"},
+            {"BarsTxt", "", "240.00", ""},     {"BarsTxt", "1e309", "240.00", ""},
+            {"BarsTxt", huge, "240.00", ""},   {"BarsTxt", "1,5", "240.00", ""},
+            {"BarsTxt", "x", "240.00", ""},    {"BarsTxt", "-5", "240.00", ""},
             {"BarsTxt", " 30\n", "60.00", ""},
         };
         open();
@@ -237,15 +249,18 @@ private slots:
             QString tip;
         } rows[] = {
             {"SngLengthFrm", "SSPanel1",
-             " The Song Length panel calculates song lengths in bars or seconds based on the current tempo and time signature."},
+             " The Song Length panel calculates song lengths in bars or seconds based on the "
+             "current tempo and time signature."},
             {"BarsPMfrm", "SSPanel6",
-             " Bars/minute display shows the number of bars in one minute with the current tempo and time signature (automatic only)."},
+             " Bars/minute display shows the number of bars in one minute with the current tempo "
+             "and time signature (automatic only)."},
         };
         for (const Row& r : rows) {
             App().showTip("");
             QWidget* w = Control(r.window, r.over);
             const QPoint at(3, 3);
-            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(w, &move);
             QCOMPARE(Main()->statusText(), r.tip);
         }

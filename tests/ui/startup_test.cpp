@@ -1,13 +1,12 @@
 // Start-up, the message box and the end of the program, driven as a user would.
 #include <QScrollBar>
 #include <QtTest>
-
 #include <random>
 
+#include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
 #include "ui/splash/splash_frm.h"
 #include "ui/widgets/ui_units.h"
-#include "ui/main/main_frm.h"
 #include "ui_support.h"
 
 using namespace tempolan;
@@ -20,15 +19,19 @@ QString BoxText() {
     return label ? label->text() : QString();
 }
 
-QPushButton* BoxButton(const char* name) { return Control<QPushButton>("CMBox", name); }
+QPushButton* BoxButton(const char* name) {
+    return Control<QPushButton>("CMBox", name);
+}
 
-QColor TextColourOf(QWidget* w) { return w->palette().color(QPalette::WindowText); }
+QColor TextColourOf(QWidget* w) {
+    return w->palette().color(QPalette::WindowText);
+}
 
 }  // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { HiTime::setManualMode(true); }
 
     void firstRun_createsSettingsAndUsesFallbacks() {
@@ -124,7 +127,8 @@ private slots:
         QTest::newRow("113 bytes") << QByteArray(113, '\x07');
         for (int tag : {1, 4, 65535}) {
             QByteArray tagged;
-            for (int n = 1; n <= 7; ++n) PutRecord(tagged, n, static_cast<std::uint16_t>(tag), 0x55667788);
+            for (int n = 1; n <= 7; ++n)
+                PutRecord(tagged, n, static_cast<std::uint16_t>(tag), 0x55667788);
             QTest::newRow(qPrintable(QString("tag %1").arg(tag))) << tagged;
         }
     }
@@ -139,7 +143,9 @@ private slots:
         QVERIFY(App().state.TapTrim >= 55);
         QByteArray after = run.settings();
         QCOMPARE(after.size(), std::max<qsizetype>(file.size(), kRecordSize));
-        QCOMPARE(after.mid(4), file.mid(4) + QByteArray(after.size() - std::max<qsizetype>(file.size(), 4), '\0'));
+        QCOMPARE(
+            after.mid(4),
+            file.mid(4) + QByteArray(after.size() - std::max<qsizetype>(file.size(), 4), '\0'));
         QCOMPARE(static_cast<unsigned char>(after[0]), 2);
     }
 
@@ -183,7 +189,8 @@ private slots:
             ProgramRun run(std::move(options));
             QCOMPARE(App().state.TapTrim, 55);
         }
-        QFile::setPermissions(installed.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(installed.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QFile::remove(configFile);
         {

@@ -16,14 +16,24 @@ using namespace tempolan::test;
 
 namespace {
 
-QWidget* Watch() { return Window("XFrm"); }
-QPushButton* Button(const char* name) { return Control<QPushButton>("XFrm", name); }
-QLabel* TimeDisp() { return Control<QLabel>("XFrm", "TimeDisp"); }
-QString Shown() { return TimeDisp()->text(); }
+QWidget* Watch() {
+    return Window("XFrm");
+}
+QPushButton* Button(const char* name) {
+    return Control<QPushButton>("XFrm", name);
+}
+QLabel* TimeDisp() {
+    return Control<QLabel>("XFrm", "TimeDisp");
+}
+QString Shown() {
+    return TimeDisp()->text();
+}
 void Ticks(int n) {
     for (int i = 0; i < n; ++i) Timer("XFrm", "Timer1")->tick();
 }
-void MouseDown(const char* name) { QTest::mousePress(Button(name), Qt::LeftButton); }
+void MouseDown(const char* name) {
+    QTest::mousePress(Button(name), Qt::LeftButton);
+}
 void Key(const char* name, Qt::Key key = Qt::Key_Space, bool repeat = false) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
     QApplication::sendEvent(Button(name), &press);
@@ -47,7 +57,7 @@ class StopwatchTest : public ShownProgramTest {
         QVERIFY(Watch()->isVisible());
     }
 
-private slots:
+  private slots:
     void startUp_createsItHiddenAndStopped() {
         QVERIFY(Watch() && !Watch()->isVisible());
         App().forms.get("XFrm");
@@ -170,7 +180,8 @@ private slots:
             App().showTip("");
             QWidget* w = Control("XFrm", over);
             const QPoint at = QString(over) == "SSPanel1" ? QPoint(3, 3) : w->rect().center();
-            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(w, &move);
             QCOMPARE(Main()->statusText(), tip);
         }

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-
 #include <cmath>
 
 #include "ui/tap_tempo/tap_temp_frm.h"
@@ -21,15 +20,29 @@ using namespace tempolan::test;
 
 namespace {
 
-TapTempFrm* Tap() { return App().forms.find<TapTempFrm>(); }
+TapTempFrm* Tap() {
+    return App().forms.find<TapTempFrm>();
+}
 template <class T = QWidget>
-T* In(const char* name) { return Control<T>("TapTempFrm", name); }
+T* In(const char* name) {
+    return Control<T>("TapTempFrm", name);
+}
 template <class T = QWidget>
-T* InTrim(const char* name) { return Control<T>("TapTrimFrm", name); }
-QString Shown() { return In<QLabel>("Label1")->text(); }
-QString MainTempoText() { return Control<QLineEdit>("MainFrm", "TempoTxt")->text(); }
-QString StatusText() { return Control<QLabel>("MainFrm", "StatusMsgPanel")->text(); }
-QByteArray Record1(const ProgramRun& run) { return run.settings().left(4); }
+T* InTrim(const char* name) {
+    return Control<T>("TapTrimFrm", name);
+}
+QString Shown() {
+    return In<QLabel>("Label1")->text();
+}
+QString MainTempoText() {
+    return Control<QLineEdit>("MainFrm", "TempoTxt")->text();
+}
+QString StatusText() {
+    return Control<QLabel>("MainFrm", "StatusMsgPanel")->text();
+}
+QByteArray Record1(const ProgramRun& run) {
+    return run.settings().left(4);
+}
 QByteArray Int16Record(int value) {
     QByteArray file;
     PutRecord(file, 1, 2, value);
@@ -38,7 +51,8 @@ QByteArray Int16Record(int value) {
 
 void MoveOver(QWidget* w, QPoint at = {}) {
     if (at.isNull()) at = w->rect().center();
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
 
@@ -89,7 +103,7 @@ class TapTempoTest : public ShownProgramTest {
         QVERIFY(QTest::qWaitForWindowExposed(Window("TapTrimFrm")));
     }
 
-private slots:
+  private slots:
     // Start-up creates the window hidden with its timer running; the first tick while hidden
     // stops it. Opening it from the menu places it against the main window's left edge and
     // starts the timer again.
@@ -106,7 +120,8 @@ private slots:
         QVERIFY(timer->isEnabled());
         const QRect main = Main()->frameGeometry();
         QCOMPARE(Tap()->frameGeometry().top(), main.top());
-        QCOMPARE(Tap()->frameGeometry().left(), std::max(0, main.left() - Tap()->frameGeometry().width()));
+        QCOMPARE(Tap()->frameGeometry().left(),
+                 std::max(0, main.left() - Tap()->frameGeometry().width()));
         QCOMPARE(QApplication::focusWidget(), In("TapBtn"));
 
         // The help viewer switches the timer off; the next activation switches it on.
@@ -300,25 +315,36 @@ private slots:
         open();
         In("ResetBtn")->setFocus();
         In("TapBtn")->setFocus();
-        QCOMPARE(StatusText(), QString(" Press the Spacebar or the &TAP button in time with the beat to find the tempo."));
+        QCOMPARE(
+            StatusText(),
+            QString(
+                " Press the Spacebar or the &TAP button in time with the beat to find the tempo."));
         QCOMPARE(In("Label2")->toolTip(), QString("double-click to fine-tune"));
         QCOMPARE(In("SSCommand1")->toolTip(), QString("sets this tempo as the main tempo"));
         MoveOver(In("ResetBtn"));
         QCOMPARE(StatusText(), QString(" The &Reset button resets the tempo counter."));
         MoveOver(In("SSCommand1"));
-        QCOMPARE(StatusText(), QString(" The &Copy / Close button closes the Tap Tempo window and copies the "
-                                       "tempo for calculations."));
+        QCOMPARE(StatusText(),
+                 QString(" The &Copy / Close button closes the Tap Tempo window and copies the "
+                         "tempo for calculations."));
         MoveOver(In("Label2"));
-        QCOMPARE(StatusText(), QString(" You can calibrate the tap-tempo utility by double-clicking the word 'TRIM'."));
+        QCOMPARE(
+            StatusText(),
+            QString(
+                " You can calibrate the tap-tempo utility by double-clicking the word 'TRIM'."));
         MoveOver(In("SSPanel2"), QPoint(2, 2));
-        QCOMPARE(StatusText(), QString(" Press the Spacebar or the &TAP button in time with the beat at least four "
-                                       "times to find the tempo."));
+        QCOMPARE(
+            StatusText(),
+            QString(" Press the Spacebar or the &TAP button in time with the beat at least four "
+                    "times to find the tempo."));
         QCOMPARE(QApplication::focusWidget(), In("TapBtn"));
         openCalibration();
         MoveOver(InTrim("Label1"));
-        QCOMPARE(StatusText(), QString(" Set tempo calibration so results match known time sources."));
+        QCOMPARE(StatusText(),
+                 QString(" Set tempo calibration so results match known time sources."));
         QCOMPARE(InTrim<QLabel>("Label1")->text(),
-                 QString("Use this facility to calibrate the Tap Tempo timing if necessary. The default is 60."));
+                 QString("Use this facility to calibrate the Tap Tempo timing if necessary. The "
+                         "default is 60."));
         QCOMPARE(Window("TapTrimFrm")->windowTitle(), QString("Tap Tempo Calibration"));
     }
 };

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 #include "app/program.h"
@@ -26,9 +25,13 @@ inline Program*& CurrentProgram() {
     static Program* current = nullptr;
     return current;
 }
-inline Program& App() { return *CurrentProgram(); }
+inline Program& App() {
+    return *CurrentProgram();
+}
 
-inline QWidget* Window(const char* name) { return App().forms.find(name); }
+inline QWidget* Window(const char* name) {
+    return App().forms.find(name);
+}
 
 template <class T = QWidget>
 T* Control(const char* window, const char* name) {
@@ -41,16 +44,20 @@ inline HiTime* Timer(const char* window, const char* name) {
     return w ? w->findChild<HiTime*>(name) : nullptr;
 }
 
-inline MainFrm* Main() { return App().forms.find<MainFrm>(); }
+inline MainFrm* Main() {
+    return App().forms.find<MainFrm>();
+}
 // The MIDI setup window, created (hidden) when it does not exist yet, as any use of the ports
 // creates it.
-inline SetMIDIfrm* Setup() { return App().forms.get<SetMIDIfrm>(); }
+inline SetMIDIfrm* Setup() {
+    return App().forms.get<SetMIDIfrm>();
+}
 
 // A program started in a scratch folder exactly as main() starts it, on recording MIDI and
 // sound doubles unless a test hands it others; its timers tick only by hand. Optionally a
 // settings file is laid down first.
 class ProgramRun {
-public:
+  public:
     struct Options {
         const QByteArray* settings = nullptr;
         QString folder;                       // empty: a scratch folder
@@ -58,7 +65,8 @@ public:
         std::unique_ptr<SoundPlayer> sound;   // empty: a FakeSound
         std::unique_ptr<PrintService> print;  // empty: every job into printedPath()
     };
-    explicit ProgramRun(const QByteArray* settings = nullptr) : ProgramRun(WithSettings(settings)) {}
+    explicit ProgramRun(const QByteArray* settings = nullptr)
+        : ProgramRun(WithSettings(settings)) {}
     explicit ProgramRun(Options options) {
         HiTime::setManualMode(true);
         if (!options.midi) {
@@ -90,7 +98,7 @@ public:
         return options;
     }
 
-    FakeMidi* midi = nullptr;    // the doubles, when the run made them
+    FakeMidi* midi = nullptr;  // the doubles, when the run made them
     FakeSound* sound = nullptr;
 
     QString settingsPath() const { return dir_.filePath(kSettingsFileName); }
@@ -105,7 +113,7 @@ public:
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     }
 
-private:
+  private:
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
 };
@@ -114,9 +122,9 @@ private:
 // window, so the main window is shown.
 class ShownProgramTest : public QObject {
     Q_OBJECT
-protected:
+  protected:
     std::unique_ptr<ProgramRun> run_;
-private slots:
+  private slots:
     void init() {
         run_ = std::make_unique<ProgramRun>();
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
@@ -132,7 +140,8 @@ private slots:
 // A settings file with record n holding a tagged value.
 inline void PutRecord(QByteArray& file, int n, std::uint16_t tag, std::int32_t value) {
     int at = (n - 1) * kRecordSize;
-    if (file.size() < at + kRecordSize) file.append(QByteArray(at + kRecordSize - file.size(), '\0'));
+    if (file.size() < at + kRecordSize)
+        file.append(QByteArray(at + kRecordSize - file.size(), '\0'));
     auto* p = reinterpret_cast<unsigned char*>(file.data() + at);
     p[0] = tag & 0xff;
     p[1] = tag >> 8;

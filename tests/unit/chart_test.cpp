@@ -1,10 +1,11 @@
 #include "logic/print/chart.h"
-#include "logic/help/topic_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "logic/help/topic_file.h"
 
 using namespace tempolan;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "logic/midi/chord_cue_layout.h"
+
+#include <gtest/gtest.h>
 
 using namespace tempolan;
 

@@ -1,11 +1,11 @@
+#include "logic/midi/chord_recognition.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "logic/midi/chord_recognition.h"
 
 using namespace tempolan;
 
@@ -174,7 +174,7 @@ TEST(ChordNaming, everyHeldSetNamedAsAForwardWalkOfTheRulesNamesIt) {
 }
 
 class ChordMemoryTest : public ::testing::Test {
-protected:
+  protected:
     NoteTaken On(int note) { return memory.GetInNote(kNoteOn, note); }
     NoteTaken Off(int note) { return memory.GetInNote(kNoteOff, note); }
     int Count(int pitchClass) const {

@@ -1,3 +1,5 @@
+#include "logic/audio/click_mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,8 +7,6 @@
 #include <new>
 #include <numeric>
 #include <thread>
-
-#include "logic/audio/click_mixer.h"
 
 using namespace tempolan;
 
@@ -114,8 +114,8 @@ TEST(ClickMixer, renderNeitherAllocatesNorFrees) {
         first = s;
         m.schedule(std::move(s), 2);  // the mixer holds the only reference
     }
-    m.schedule(Ones(4, 0.5f), 3);    // overlaps it
-    m.schedule(Ones(2, 0.25f), -10);  // late: at once
+    m.schedule(Ones(4, 0.5f), 3);             // overlaps it
+    m.schedule(Ones(2, 0.25f), -10);          // late: at once
     StreamClock::Mapping clock{0, 0.001, 0};  // frame 0 at 0 ns, one frame per µs
     m.scheduleAt(Ones(1), 6000);
     std::vector<float> out(8);

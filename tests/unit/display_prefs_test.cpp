@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "logic/settings/display_prefs.h"
+
+#include <gtest/gtest.h>
 
 using namespace tempolan;
 

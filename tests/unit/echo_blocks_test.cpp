@@ -1,6 +1,7 @@
+#include "logic/timing/echo_blocks.h"
+
 #include <gtest/gtest.h>
 
-#include "logic/timing/echo_blocks.h"
 #include "logic/timing/grid_layout.h"
 
 using namespace tempolan;
@@ -70,11 +71,13 @@ TEST(GridLayout, labelsAndLineWidthsForEachBarLength) {
         GridLabels g = InitialGrid();
         GridLayout(g, c.beats);
         std::string joined;
-        for (const auto& cap : g.caption) joined += (joined.empty() ? "" : " ") + (cap.empty() ? "_" : cap);
+        for (const auto& cap : g.caption)
+            joined += (joined.empty() ? "" : " ") + (cap.empty() ? "_" : cap);
         EXPECT_EQ(joined, c.captions) << c.beats;
         for (int line : c.wideLines) {
             if (line) {
-                EXPECT_EQ(g.lineWidth[static_cast<std::size_t>(line)], 4) << c.beats << " line " << line;
+                EXPECT_EQ(g.lineWidth[static_cast<std::size_t>(line)], 4)
+                    << c.beats << " line " << line;
             }
         }
     }

@@ -1,6 +1,7 @@
+#include "logic/midi/guitar.h"
+
 #include <gtest/gtest.h>
 
-#include "logic/midi/guitar.h"
 #include "logic/midi/midi_lists.h"
 
 using namespace tempolan;
@@ -48,11 +49,11 @@ TEST(Guitar, spinsStopAtTheirLimits) {
         int step;
         int to;
     } cases[] = {
-        {ChannelShownAfterSpin, 1, -1, 1},    {ChannelShownAfterSpin, 1, +1, 2},
-        {ChannelShownAfterSpin, 15, +1, 16},  {ChannelShownAfterSpin, 16, +1, 16},
-        {ChannelShownAfterSpin, 16, -1, 15},  {VelocityAfterSpin, 0, -1, 0},
-        {VelocityAfterSpin, 0, +1, 1},        {VelocityAfterSpin, 126, +1, 127},
-        {VelocityAfterSpin, 127, +1, 127},    {VelocityAfterSpin, 100, -1, 99},
+        {ChannelShownAfterSpin, 1, -1, 1},   {ChannelShownAfterSpin, 1, +1, 2},
+        {ChannelShownAfterSpin, 15, +1, 16}, {ChannelShownAfterSpin, 16, +1, 16},
+        {ChannelShownAfterSpin, 16, -1, 15}, {VelocityAfterSpin, 0, -1, 0},
+        {VelocityAfterSpin, 0, +1, 1},       {VelocityAfterSpin, 126, +1, 127},
+        {VelocityAfterSpin, 127, +1, 127},   {VelocityAfterSpin, 100, -1, 99},
     };
     for (const Case& c : cases) EXPECT_EQ(c.spin(c.from, c.step), c.to) << c.from << " " << c.step;
 }

@@ -18,10 +18,12 @@ std::vector<std::int32_t> Flashes(int beatsPerBar, int ticks) {
 }  // namespace
 
 TEST(Metronome, beatStripColoursPerBar) {
-    EXPECT_EQ(Flashes(3, 4), (std::vector<std::int32_t>{kLedBeat, kFlashBlue, kFlashGreen, kLedBeat}));
+    EXPECT_EQ(Flashes(3, 4),
+              (std::vector<std::int32_t>{kLedBeat, kFlashBlue, kFlashGreen, kLedBeat}));
     EXPECT_EQ(Flashes(5, 5), (std::vector<std::int32_t>{kLedBeat, kFlashBlack, kFlashGreen,
                                                         kFlashBlue, kFlashGreen}));
-    EXPECT_EQ(Flashes(4, 4), (std::vector<std::int32_t>{kLedBeat, kFlashBlack, kFlashGreen, kFlashBlack}));
+    EXPECT_EQ(Flashes(4, 4),
+              (std::vector<std::int32_t>{kLedBeat, kFlashBlack, kFlashGreen, kFlashBlack}));
 }
 
 TEST(Metronome, oneBeatBarsAreAllDownbeats) {

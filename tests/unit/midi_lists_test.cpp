@@ -1,10 +1,10 @@
+#include "logic/midi/midi_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "logic/midi/midi_lists.h"
 
 using namespace tempolan;
 

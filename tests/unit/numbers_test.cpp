@@ -1,9 +1,9 @@
+#include "logic/timing/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "logic/timing/numbers.h"
 
 using namespace tempolan;
 
@@ -12,11 +12,11 @@ TEST(Numbers, isNumeric_acceptsWholeDecimalTextWithBlanksAround) {
         const char* text;
         bool numeric;
     } cases[] = {
-        {"120", true},    {" 12.5 ", true}, {"-5", true},   {"+3", true},   {".5", true},
-        {"5.", true},     {"1e3", true},    {"1E-2", true}, {"1e309", true}, {"", false},
-        {" ", false},     {"12a", false},   {"a12", false}, {".", false},   {"-", false},
-        {"1 2", false},   {"1e", false},    {"inf", false}, {"nan", false}, {"0x10", false},
-        {"1,5", false},   {"--1", false},
+        {"120", true},  {" 12.5 ", true}, {"-5", true},   {"+3", true},    {".5", true},
+        {"5.", true},   {"1e3", true},    {"1E-2", true}, {"1e309", true}, {"", false},
+        {" ", false},   {"12a", false},   {"a12", false}, {".", false},    {"-", false},
+        {"1 2", false}, {"1e", false},    {"inf", false}, {"nan", false},  {"0x10", false},
+        {"1,5", false}, {"--1", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
 }
@@ -26,8 +26,8 @@ TEST(Numbers, leadingValue_readsTheLeadingNumberOrZero) {
         const char* text;
         double value;
     } cases[] = {
-        {"12a", 12}, {"", 0}, {"abc", 0}, {"99999a", 99999}, {"-3x", -3}, {"  7.5kg", 7.5},
-        {"1e3x", 1000}, {"1ex", 1}, {".25.5", 0.25},
+        {"12a", 12},      {"", 0},        {"abc", 0}, {"99999a", 99999}, {"-3x", -3},
+        {"  7.5kg", 7.5}, {"1e3x", 1000}, {"1ex", 1}, {".25.5", 0.25},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingValue(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isinf(LeadingValue("1e309")));
@@ -39,10 +39,14 @@ TEST(Numbers, format00_roundsTheDecimalValueHalfAwayFromZero) {
         double value;
         const char* text;
     } cases[] = {
-        {120, "120.00"},  {6, "6.00"},        {2.675, "2.68"},        {0.125, "0.13"},
-        {1.005, "1.01"},  {-2.675, "-2.68"},  {0.004, "0.00"},        {-0.004, "0.00"},
-        {0.005, "0.01"},  {99.995, "100.00"}, {0, "0.00"},            {1000.0 / 3, "333.33"},
-        {117.647, "117.65"}, {1e20, "100000000000000000000.00"},     {0.333333, "0.33"},
+        {120, "120.00"},     {6, "6.00"},
+        {2.675, "2.68"},     {0.125, "0.13"},
+        {1.005, "1.01"},     {-2.675, "-2.68"},
+        {0.004, "0.00"},     {-0.004, "0.00"},
+        {0.005, "0.01"},     {99.995, "100.00"},
+        {0, "0.00"},         {1000.0 / 3, "333.33"},
+        {117.647, "117.65"}, {1e20, "100000000000000000000.00"},
+        {0.333333, "0.33"},
     };
     for (const auto& c : cases) EXPECT_EQ(Format00(c.value), c.text) << c.value;
 }

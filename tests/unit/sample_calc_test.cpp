@@ -1,10 +1,11 @@
+#include "logic/tools/sample_calc.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "logic/midi/midi_lists.h"
-#include "logic/tools/sample_calc.h"
 
 using namespace tempolan;
 
@@ -15,13 +16,10 @@ TEST(SampleCalc, notePitchesComeFromTheTopOctaveAsWholeNumbers) {
         float pitch;
         const char* shown;
     } cases[] = {
-        {0, " A -2", 13.75f, "13.75"},      // 14080 / 1024
-        {1, "    Bb -2", 14.5664062f, "14.57"},
-        {51, " C3", 261.625f, "261.63"},    // halves upwards
-        {58, " G3", 391.875f, "391.88"},
-        {60, " A3", 440.0f, "440.00"},
-        {72, " A4", 880.0f, "880.00"},
-        {112, "    C#8", 8868.0f, "8868.00"},
+        {0, " A -2", 13.75f, "13.75"},                                            // 14080 / 1024
+        {1, "    Bb -2", 14.5664062f, "14.57"}, {51, " C3", 261.625f, "261.63"},  // halves upwards
+        {58, " G3", 391.875f, "391.88"},        {60, " A3", 440.0f, "440.00"},
+        {72, " A4", 880.0f, "880.00"},          {112, "    C#8", 8868.0f, "8868.00"},
         {123, " C9", 16744.0f, "16744.00"},
     };
     for (const Case& c : cases) {
@@ -60,10 +58,10 @@ TEST(SampleCalc, pitchTextGivesAPitchOfOneHertzOrMore) {
         std::string text;
         float pitch;  // 0: none, the box becomes "1"
     } cases[] = {
-        {"440.00", 440.0f}, {"261.63", 261.63f}, {"1", 1.0f},     {"12abc", 12.0f},
-        {"4,5", 4.0f},      {" 300", 300.0f},    {"0.5", 0},      {"0", 0},
-        {"", 0},            {"abc", 0},          {"-5", 0},       {"1e309", 0},
-        {digits400, 0},     {"1e39", 0},         {"\n440", 0},    {"1e38", 1e38f},
+        {"440.00", 440.0f}, {"261.63", 261.63f}, {"1", 1.0f},    {"12abc", 12.0f}, {"4,5", 4.0f},
+        {" 300", 300.0f},   {"0.5", 0},          {"0", 0},       {"", 0},          {"abc", 0},
+        {"-5", 0},          {"1e309", 0},        {digits400, 0}, {"1e39", 0},      {"\n440", 0},
+        {"1e38", 1e38f},
     };
     for (const Case& c : cases) {
         const std::optional<float> pitch = PitchFromText(c.text);
@@ -81,11 +79,21 @@ TEST(SampleCalc, typedSampleRates) {
         std::string text;
         std::optional<float> rate;  // nothing: ignored
     } cases[] = {
-        {"44.100", 44.1f}, {"48", 48.0f}, {" 22.05 ", 22.05f}, {"96.", 96.0f}, {"1e2", 100.0f},
-        {"-44.1", -44.1f}, {"0", 0.0f},   // any number is a rate
-        {"", std::nullopt},    {"abc", std::nullopt},   {"44,1", std::nullopt},
-        {"48k", std::nullopt}, {"1e309", std::nullopt}, {digits400, std::nullopt},
-        {"1e39", std::nullopt}, {"48\n", std::nullopt},
+        {"44.100", 44.1f},
+        {"48", 48.0f},
+        {" 22.05 ", 22.05f},
+        {"96.", 96.0f},
+        {"1e2", 100.0f},
+        {"-44.1", -44.1f},
+        {"0", 0.0f},  // any number is a rate
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"44,1", std::nullopt},
+        {"48k", std::nullopt},
+        {"1e309", std::nullopt},
+        {digits400, std::nullopt},
+        {"1e39", std::nullopt},
+        {"48\n", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(SampleRateFromText(c.text), c.rate) << c.text;
     for (const char* listed : kSampleRateTexts) EXPECT_TRUE(SampleRateFromText(listed)) << listed;
@@ -98,21 +106,14 @@ TEST(SampleCalc, totalSamplesInALength) {
         const char* rate;
         const char* total;  // nullptr: not a length
     } cases[] = {
-        {"1.00", "44.100", "44100"},
-        {"2", "44.100", "88200"},
-        {"1.5", "44.056", "66084"},
-        {"0.333", "44.100", "14685.3"},
+        {"1.00", "44.100", "44100"},    {"2", "44.100", "88200"},
+        {"1.5", "44.056", "66084"},     {"0.333", "44.100", "14685.3"},
         {"1.00\n", "44.100", "44100"},  // blanks and line breaks around are allowed
-        {" 3 ", "48.000", "144000"},
-        {"0", "44.100", "0"},
-        {"1e300", "100.000", "1E+305"},
-        {"", "44.100", nullptr},
-        {"abc", "44.100", nullptr},
-        {"1,5", "44.100", nullptr},
-        {"2s", "44.100", nullptr},
-        {"-2", "44.100", "-88200"},
-        {"1e309", "44.100", nullptr},
-        {digits400, "44.100", nullptr},
+        {" 3 ", "48.000", "144000"},    {"0", "44.100", "0"},
+        {"1e300", "100.000", "1E+305"}, {"", "44.100", nullptr},
+        {"abc", "44.100", nullptr},     {"1,5", "44.100", nullptr},
+        {"2s", "44.100", nullptr},      {"-2", "44.100", "-88200"},
+        {"1e309", "44.100", nullptr},   {digits400, "44.100", nullptr},
         {"1e306", "100.000", nullptr},  // no finite count
     };
     for (const Case& c : cases) {
@@ -129,9 +130,8 @@ TEST(SampleCalc, transposeStepAndSpin) {
         const char* text;
         int jump;
     } cases[] = {
-        {"0", 0},       {"12", 12},        {"2.5", 2},       {"3.5", 4},           {"-7", -7},
-        {"abc", 0},     {"", 0},           {"5x", 5},        {"40000", 32767},     {"-40000", -32768},
-        {"1e309", 32767},
+        {"0", 0}, {"12", 12}, {"2.5", 2},       {"3.5", 4},         {"-7", -7},       {"abc", 0},
+        {"", 0},  {"5x", 5},  {"40000", 32767}, {"-40000", -32768}, {"1e309", 32767},
     };
     for (const Case& c : cases) EXPECT_EQ(TransposeJumpFrom(c.text), c.jump) << c.text;
 
@@ -157,12 +157,12 @@ TEST(SampleCalc, transposeTargets) {
         bool up;
         int target;  // -1: out of range
     } cases[] = {
-        {60, "12", true, 72},     {60, "12", false, 48},    {60, "64", true, -1},
-        {60, "63", true, 123},    {60, "60", false, 0},     {60, "61", false, -1},
-        {60, "-12", true, 48},    {60, "0", true, 60},      {60, "2.5", true, 62},
-        {124, "0", true, -1},     {124, "0", false, -1},    {124, "1", false, 123},
-        {124, "124", false, 0},   {124, "125", false, -1},  {60, "40000", true, -1},
-        {60, "1e309", true, -1},  {60, "-1e309", true, -1}, {60, "abc", true, 60},
+        {60, "12", true, 72},    {60, "12", false, 48},    {60, "64", true, -1},
+        {60, "63", true, 123},   {60, "60", false, 0},     {60, "61", false, -1},
+        {60, "-12", true, 48},   {60, "0", true, 60},      {60, "2.5", true, 62},
+        {124, "0", true, -1},    {124, "0", false, -1},    {124, "1", false, 123},
+        {124, "124", false, 0},  {124, "125", false, -1},  {60, "40000", true, -1},
+        {60, "1e309", true, -1}, {60, "-1e309", true, -1}, {60, "abc", true, 60},
     };
     for (const Case& c : cases) {
         const std::optional<int> target = TransposeTarget(c.entry, c.step, c.up);

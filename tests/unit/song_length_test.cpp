@@ -1,16 +1,17 @@
+#include "logic/tools/song_length.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
-
-#include "logic/tools/song_length.h"
 
 using namespace tempolan;
 
 namespace {
 
 // One CalcLength with the given driver and texts at a bars-per-minute value.
-LengthUpdate Calc(SongLengthState& s, double bpm, const std::string& secs, const std::string& bars) {
+LengthUpdate Calc(SongLengthState& s, double bpm, const std::string& secs,
+                  const std::string& bars) {
     return CalcLength(s, bpm, secs, bars);
 }
 
@@ -22,10 +23,9 @@ TEST(SongLength, secondsDriveTheBars) {
         const char* seconds;
         const char* bars;
     } cases[] = {
-        {30, "180.00", "90.00"},   // 120 bpm 4/4
-        {30, "240", "120.00"},
-        {15, "180", "45.00"},      // 60 bpm 4/4
-        {100.0 / 3, "180", "100.00"},  // 100 bpm 3/4: 1.8 s a bar
+        {30, "180.00", "90.00"},                             // 120 bpm 4/4
+        {30, "240", "120.00"},        {15, "180", "45.00"},  // 60 bpm 4/4
+        {100.0 / 3, "180", "100.00"},                        // 100 bpm 3/4: 1.8 s a bar
         {30, " 240\n", "120.00"},  // blanks and line breaks around are allowed
         {30, "1e2", "50.00"},
     };

@@ -1,6 +1,7 @@
+#include "logic/tools/stopwatch.h"
+
 #include <gtest/gtest.h>
 
-#include "logic/tools/stopwatch.h"
 #include "logic/tools/tool_column.h"
 
 using namespace tempolan;
@@ -10,8 +11,8 @@ TEST(Stopwatch, displayForm) {
         double count;
         const char* text;
     } cases[] = {
-        {0, "0000:00 "},       {12.9, "0000:13 "},     {1234.6, "0012:35 "},
-        {0.5, "0000:01 "},     {999999.4, "9999:99 "}, {999999.5, "10000:00 "},
+        {0, "0000:00 "},        {12.9, "0000:13 "},         {1234.6, "0012:35 "},
+        {0.5, "0000:01 "},      {999999.4, "9999:99 "},     {999999.5, "10000:00 "},
         {1000000, "10000:00 "}, {123456789, "1234567:89 "},
     };
     for (const Case& c : cases) EXPECT_EQ(WatchDisplay(c.count), c.text) << c.count;
@@ -22,8 +23,8 @@ TEST(Stopwatch, ticksAddUp) {
     Stopwatch w;
     w.startStop();
     for (int i = 0; i < 5; ++i) w.tick();
-    EXPECT_EQ(WatchDisplay(w.WatchCount), "0000:57 ");  // 2 + 54.5
-    for (int i = 0; i < 91743; ++i) w.tick();           // past 1 000 000 hundredths
+    EXPECT_EQ(WatchDisplay(w.WatchCount), "0000:57 ");   // 2 + 54.5
+    for (int i = 0; i < 91743; ++i) w.tick();            // past 1 000 000 hundredths
     EXPECT_EQ(WatchDisplay(w.WatchCount), "10000:55 ");  // 2 + 91748 x 10.9 = 1000055.2
 }
 

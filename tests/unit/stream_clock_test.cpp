@@ -1,10 +1,10 @@
+#include "logic/audio/stream_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
-
-#include "logic/audio/stream_clock.h"
 
 using namespace tempolan;
 
@@ -21,7 +21,9 @@ struct Stream {
     static constexpr double kRate = 48000;
     double rate() const { return kRate * (1 + ppm * 1e-6); }
     // The frame that plays at t (ns), counted the way the program counts the frames it wrote.
-    double trueFrame(double ns) const { return ns * 1e-9 * rate() - (ns >= lostAtS * 1e9 ? kFrames : 0); }
+    double trueFrame(double ns) const {
+        return ns * 1e-9 * rate() - (ns >= lostAtS * 1e9 ? kFrames : 0);
+    }
 };
 
 // Error of the mapping, in frames, for a click 30 ms ahead of each callback from settleS on.
@@ -42,7 +44,8 @@ std::vector<double> Errors(const Stream& s, double seconds, double settleS) {
         frame += Stream::kFrames;
         if (t >= settleS * 1e9) {
             double at = static_cast<double>(now) + 30e6;
-            errors.push_back(clock.mapping().frameAt(static_cast<std::int64_t>(at)) - s.trueFrame(at));
+            errors.push_back(clock.mapping().frameAt(static_cast<std::int64_t>(at)) -
+                             s.trueFrame(at));
         }
     }
     return errors;

@@ -1,8 +1,8 @@
+#include "logic/tools/tap_tempo.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "logic/tools/tap_tempo.h"
 
 using namespace tempolan;
 
@@ -33,8 +33,9 @@ TEST(TapTempo, steadyTapsShowTheTempoScaledByTheTrim) {
         double beatMs;
         int fourthTap;
     } cases[] = {
-        {60, 500, 120}, {55, 500, 110}, {65, 500, 130}, {60, 1000, 60},
-        {60, 250, 238},  // one tick of resolution: three 250 ms beats span 63 ticks, not 62.5
+        {60, 500, 120}, {55, 500, 110}, {65, 500, 130},
+        {60, 1000, 60}, {60, 250, 238},  // one tick of resolution: three 250 ms beats span 63
+                                         // ticks, not 62.5
     };
     for (const Case& c : cases) {
         const auto shown = TapSteadily(c.trim, c.beatMs, 4);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "logic/timing/tick_schedule.h"
+
+#include <gtest/gtest.h>
 
 using namespace tempolan;
 

@@ -1,9 +1,10 @@
+#include "logic/timing/timing_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "logic/timing/numbers.h"
-#include "logic/timing/timing_state.h"
 
 using namespace tempolan;
 
@@ -84,9 +85,9 @@ TEST(TimingState, quantBaseOfBarFollowsTheNumerator) {
 
 TEST(TimingState, normaliseBeatValue) {
     std::pair<std::int64_t, std::int16_t> cases[] = {
-        {0, 1}, {-4, 1}, {1, 1},  {2, 2},  {3, 3},   {4, 4},   {5, 8},        {6, 8},
-        {7, 4}, {8, 8},  {9, 16}, {14, 16}, {15, 8}, {16, 16}, {17, 16},      {100, 16},
-        {40000, 16}, {INT64_MAX, 16},
+        {0, 1},  {-4, 1},  {1, 1},   {2, 2},    {3, 3},      {4, 4},
+        {5, 8},  {6, 8},   {7, 4},   {8, 8},    {9, 16},     {14, 16},
+        {15, 8}, {16, 16}, {17, 16}, {100, 16}, {40000, 16}, {INT64_MAX, 16},
     };
     for (auto [in, out] : cases) EXPECT_EQ(NormaliseBeatValue(in), out) << in;
 }
@@ -128,7 +129,8 @@ TEST(TimingState, quantizeCaption) {
         {4, 3, QuantEntry::Half, NoteType::Normal, "Normal", "previous"},
     };
     for (const auto& c : cases) {
-        auto [prefix, unit] = QuantizeCaption(At(120, c.beats, c.value, c.entry, c.type), "previous");
+        auto [prefix, unit] =
+            QuantizeCaption(At(120, c.beats, c.value, c.entry, c.type), "previous");
         EXPECT_EQ(prefix, c.prefix);
         EXPECT_EQ(unit, c.unit);
     }
@@ -168,10 +170,10 @@ TEST(TimingState, delayRangeRules) {
         const char* text;
         DelayVerdict verdict;
     } cases[] = {
-        {"500", DelayVerdict::Accept},      {"1", DelayVerdict::Accept},
-        {"99999", DelayVerdict::Accept},    {"100000", DelayVerdict::OutOfRange},
-        {"0.5", DelayVerdict::OutOfRange},  {"-5", DelayVerdict::OutOfRange},
-        {"", DelayVerdict::NotNumeric},     {"3a", DelayVerdict::NotNumeric},
+        {"500", DelayVerdict::Accept},       {"1", DelayVerdict::Accept},
+        {"99999", DelayVerdict::Accept},     {"100000", DelayVerdict::OutOfRange},
+        {"0.5", DelayVerdict::OutOfRange},   {"-5", DelayVerdict::OutOfRange},
+        {"", DelayVerdict::NotNumeric},      {"3a", DelayVerdict::NotNumeric},
         {"1e309", DelayVerdict::OutOfRange},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckDelayText(c.text), c.verdict) << c.text;

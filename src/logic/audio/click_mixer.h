@@ -22,7 +22,7 @@
 namespace tempolan {
 
 class ClickMixer {
-public:
+  public:
     using Samples = std::shared_ptr<const std::vector<float>>;  // mono
     // Clicks waiting or playing at once: far more than a metronome overlaps.
     static constexpr int kCapacity = 64;
@@ -37,7 +37,7 @@ public:
     // Clicks scheduled and not yet finished.
     int activeVoices() const;
 
-private:
+  private:
     enum State : int {
         kFree,     // the scheduling side may take it
         kFilling,  // a scheduling thread writes it

@@ -6,10 +6,10 @@
 namespace tempolan {
 namespace {
 
-constexpr double kLateNs = 1e6;              // a callback this late on the mapping counts as late
-constexpr std::size_t kLateRun = 6;          // late callbacks in a row: the stream lost time
+constexpr double kLateNs = 1e6;      // a callback this late on the mapping counts as late
+constexpr std::size_t kLateRun = 6;  // late callbacks in a row: the stream lost time
 constexpr std::int64_t kRateSpanNs = 500'000'000;  // readings needed before the rate is measured
-constexpr double kRateLimit = 0.02;          // a measured rate further off the nominal is ignored
+constexpr double kRateLimit = 0.02;  // a measured rate further off the nominal is ignored
 
 }  // namespace
 
@@ -18,12 +18,14 @@ StreamClock::StreamClock(double nominalRate)
     mapping_.framesPerNs = framesPerNs_;
 }
 
-const StreamClock::Reading& StreamClock::earliest(std::size_t from, std::size_t to, double framesPerNs) const {
+const StreamClock::Reading& StreamClock::earliest(std::size_t from, std::size_t to,
+                                                  double framesPerNs) const {
     const Reading* best = &at(from);
     for (std::size_t i = from + 1; i < to; ++i) {
         const Reading& r = at(i);
         // Ahead of the best at this rate: the same moment reached with more frames.
-        if (static_cast<double>(r.frame - best->frame) > static_cast<double>(r.ns - best->ns) * framesPerNs)
+        if (static_cast<double>(r.frame - best->frame) >
+            static_cast<double>(r.ns - best->ns) * framesPerNs)
             best = &r;
     }
     return *best;
@@ -31,7 +33,8 @@ const StreamClock::Reading& StreamClock::earliest(std::size_t from, std::size_t 
 
 void StreamClock::callback(std::int64_t firstFrame, std::int64_t nowNs) {
     if (next_ > from_) {
-        const double lateNs = (mapping_.frameAt(nowNs) - static_cast<double>(firstFrame)) / framesPerNs_;
+        const double lateNs =
+            (mapping_.frameAt(nowNs) - static_cast<double>(firstFrame)) / framesPerNs_;
         lateRun_ = lateNs > kLateNs ? lateRun_ + 1 : 0;
         if (lateRun_ >= kLateRun) {
             from_ = next_ - (kLateRun - 1);
@@ -49,7 +52,8 @@ void StreamClock::callback(std::int64_t firstFrame, std::int64_t nowNs) {
         const Reading& old = earliest(first, first + n / 4, framesPerNs_);
         const Reading& young = earliest(next_ - n / 4, next_, framesPerNs_);
         if (young.ns - old.ns >= kRateSpanNs) {
-            const double measured = static_cast<double>(young.frame - old.frame) / static_cast<double>(young.ns - old.ns);
+            const double measured = static_cast<double>(young.frame - old.frame) /
+                                    static_cast<double>(young.ns - old.ns);
             if (std::fabs(measured / nominalFramesPerNs_ - 1) < kRateLimit) framesPerNs_ = measured;
         }
     }

@@ -15,7 +15,7 @@
 namespace tempolan {
 
 class StreamClock {
-public:
+  public:
     struct Mapping {
         std::int64_t baseNs = 0;
         double framesPerNs = 0;
@@ -31,7 +31,7 @@ public:
     void callback(std::int64_t firstFrame, std::int64_t nowNs);
     const Mapping& mapping() const { return mapping_; }
 
-private:
+  private:
     struct Reading {
         std::int64_t frame;
         std::int64_t ns;

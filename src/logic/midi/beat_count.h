@@ -7,8 +7,8 @@
 
 namespace tempolan {
 
-inline constexpr std::int32_t kLedRest = 0x000080;   // dark red
-inline constexpr std::int32_t kLedBeat = 0x0000FF;   // red
+inline constexpr std::int32_t kLedRest = 0x000080;  // dark red
+inline constexpr std::int32_t kLedBeat = 0x0000FF;  // red
 inline constexpr std::int32_t kFlashGreen = 0x00FF00;
 inline constexpr std::int32_t kFlashBlue = 0xFF0000;
 inline constexpr std::int32_t kFlashBlack = 0;

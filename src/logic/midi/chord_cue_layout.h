@@ -7,15 +7,15 @@
 namespace tempolan {
 
 namespace chord_cue {
-inline constexpr double kStripHeight = 1230;    // SSPanel1
+inline constexpr double kStripHeight = 1230;  // SSPanel1
 // The title bar and borders the layout's outer height counts on: with them the strip, 350
 // twips above the outer bottom, lies on the bottom edge of the window's inside.
 inline constexpr double kFrameHeight = 350;
 // The hidden reset button's top at the design size; a taller window puts it below its bottom.
 inline constexpr double kResetButtonTop = 10000;
-inline constexpr double kDisplayWidth = 7770;   // SSPanel2
+inline constexpr double kDisplayWidth = 7770;  // SSPanel2
 inline constexpr double kDisplayHeight = 4035;
-inline constexpr double kLogoLeft = 7950;       // SSPanel4, in the strip
+inline constexpr double kLogoLeft = 7950;  // SSPanel4, in the strip
 inline constexpr double kLogoWidth = 3855;
 }  // namespace chord_cue
 

@@ -23,8 +23,8 @@ using PitchClassSet = std::uint16_t;
 inline constexpr PitchClassSet kAllPitchClasses = 0xFFF;
 
 // The last-note display's names by pitch class, all with sharps.
-inline constexpr std::array<std::string_view, 12> NoteNames = {
-    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+inline constexpr std::array<std::string_view, 12> NoteNames = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                               "F#", "G",  "G#", "A",  "A#", "B"};
 
 enum class Accidental : std::uint8_t { None, Sharp, Flat };
 
@@ -81,7 +81,7 @@ inline constexpr int kChecksBeforeReset = 4;
 
 // One for the whole program, used on the interface thread only.
 class ChordMemory {
-public:
+  public:
     // One MIDI message, status 128 to 159 (the caller filters the rest), note 0 to 127. 128 to
     // 143 is a Note Off on any channel and takes 1 from the pitch class's counter, with no
     // lower limit; 144 to 159 is a Note On and adds 1 whatever its velocity (velocity 0
@@ -109,7 +109,7 @@ public:
     std::string_view LastNoteName() const { return lastNoteName_; }
     std::int16_t CheckCount() const { return checkCount_; }
 
-private:
+  private:
     std::array<std::int16_t, 12> noteCounts_{};
     PitchClassSet held_ = 0;  // counters of 1 or more, kept in step with noteCounts_
     std::string_view lastNoteName_;

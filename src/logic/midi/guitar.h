@@ -26,8 +26,12 @@ inline constexpr int kGuitarDefaultVelocity = 100;
 // and no chosen entry (-1). Such a string stays silent.
 std::optional<int> GuitarNoteAt(int position);
 
-constexpr int GuitarNoteOnStatus(int channel) { return 144 + channel; }
-constexpr int GuitarNoteOffStatus(int channel) { return 128 + channel; }
+constexpr int GuitarNoteOnStatus(int channel) {
+    return 144 + channel;
+}
+constexpr int GuitarNoteOffStatus(int channel) {
+    return 128 + channel;
+}
 
 // One click of a spin: the channel shown 1 to 16, the velocity 0 to 127; a step that would
 // leave the range changes nothing. step is +1 (up) or -1 (down).
@@ -35,7 +39,9 @@ int ChannelShownAfterSpin(int shown, int step);
 int VelocityAfterSpin(int velocity, int step);
 
 // The channel held for the number the channel label shows.
-constexpr int GuitarChannelFromShown(int shown) { return shown - 1; }
+constexpr int GuitarChannelFromShown(int shown) {
+    return shown - 1;
+}
 
 // Keys on a string: the cursor keys move the focus to the string above (up, left) or below
 // (down, right), and the string left behind sounds as it loses the focus; any other key plucks
@@ -52,9 +58,9 @@ inline constexpr double kStringPanelAside = 2840;
 inline constexpr double kSettingsThreshold = 1142;
 
 struct PanelSwitch {
-    double stringPanelLeft;   // where StringPanel goes
-    std::string_view caption; // the switch's new caption
-    bool noteOff;             // one Note Off goes out first (leaving the strings)
+    double stringPanelLeft;    // where StringPanel goes
+    std::string_view caption;  // the switch's new caption
+    bool noteOff;              // one Note Off goes out first (leaving the strings)
 };
 // What the "&SET" / "&OK" switch does from where StringPanel stands.
 PanelSwitch SwitchPanels(double stringPanelLeft);

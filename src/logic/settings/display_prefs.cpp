@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-
 namespace tempolan {
 namespace {
 template <std::size_t N>
@@ -13,8 +12,8 @@ bool OneOf(std::int32_t v, const std::array<std::int32_t, N>& set) {
 }  // namespace
 
 std::int32_t CheckedBackColour(std::int32_t colour) {
-    static constexpr std::array<std::int32_t, 7> kAllowed{49344,   16761087, 64,   4194304,
-                                                          16776960, 33023,   65280};
+    static constexpr std::array<std::int32_t, 7> kAllowed{49344,    16761087, 64,   4194304,
+                                                          16776960, 33023,    65280};
     return OneOf(colour, kAllowed) ? colour : kWhite;
 }
 

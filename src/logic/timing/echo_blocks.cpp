@@ -1,7 +1,7 @@
 #include "logic/timing/echo_blocks.h"
 
-#include "logic/timing/numbers.h"
 #include "logic/timing/grid_layout.h"
+#include "logic/timing/numbers.h"
 
 namespace tempolan {
 
@@ -16,7 +16,8 @@ EchoBlocks PlaceEchoBlocks(double gridStart, double soundLength, double quantFac
     double scale = TwipsPerBeat(beatsPerBar);
     double echoLeft = gridStart + scale * quantFactor;
     double fbLeft = 2 * echoLeft - gridStart;
-    return {{echoLeft, BlockWidth(echoLeft, soundLength)}, {fbLeft, BlockWidth(fbLeft, soundLength)}};
+    return {{echoLeft, BlockWidth(echoLeft, soundLength)},
+            {fbLeft, BlockWidth(fbLeft, soundLength)}};
 }
 
 std::optional<int> DropStart(double x) {

@@ -30,11 +30,14 @@ std::optional<int> DropStart(double x);
 
 // The grid's vertical lines Line1(0..32).
 enum class LineKind { Column, HalfColumn, Quarter };
-inline constexpr std::array<int, 33> kLineX{
-    450,  690,  960,  1200, 1440, 1710, 1950, 2190, 2460, 2700, 2970, 3210, 3450, 3690, 3960, 4200, 4440,
-    4710, 4950, 5190, 5460, 5700, 5940, 6210, 6450, 6690, 6960, 7230, 7440, 7710, 7950, 8190, 8460};
+inline constexpr std::array<int, 33> kLineX{450,  690,  960,  1200, 1440, 1710, 1950, 2190, 2460,
+                                            2700, 2970, 3210, 3450, 3690, 3960, 4200, 4440, 4710,
+                                            4950, 5190, 5460, 5700, 5940, 6210, 6450, 6690, 6960,
+                                            7230, 7440, 7710, 7950, 8190, 8460};
 inline LineKind KindOfLine(int index) {
-    return index % 4 == 0 ? LineKind::Column : index % 4 == 2 ? LineKind::HalfColumn : LineKind::Quarter;
+    return index % 4 == 0   ? LineKind::Column
+           : index % 4 == 2 ? LineKind::HalfColumn
+                            : LineKind::Quarter;
 }
 
 inline constexpr int kStartMin = 450;

@@ -30,17 +30,30 @@ void GridLayout(GridLabels& g, int beatsPerBar) {
             cap(col + 1) = beat == 0 ? "+&" + std::to_string(bar++) : std::to_string(beat + 1);
         }
         switch (beatsPerBar) {
-            case 2: for (int i : {8, 16, 24, 32}) width(i) = 4; break;
-            case 3: for (int i : {12, 24}) width(i) = 4; break;
-            case 4: for (int i : {16, 32}) width(i) = 4; break;
-            case 5: width(20) = 4; break;
-            case 6: width(24) = 4; break;
-            case 7: width(28) = 4; break;
+            case 2:
+                for (int i : {8, 16, 24, 32}) width(i) = 4;
+                break;
+            case 3:
+                for (int i : {12, 24}) width(i) = 4;
+                break;
+            case 4:
+                for (int i : {16, 32}) width(i) = 4;
+                break;
+            case 5:
+                width(20) = 4;
+                break;
+            case 6:
+                width(24) = 4;
+                break;
+            case 7:
+                width(28) = 4;
+                break;
             case 8:
                 for (int i : {8, 16, 24}) width(i) = 2;
                 width(32) = 4;
                 break;
-            default: break;
+            default:
+                break;
         }
         return;
     }
@@ -79,6 +92,8 @@ void GridLayout(GridLabels& g, int beatsPerBar) {
     g.visible[static_cast<std::size_t>(row.shown)] = true;
 }
 
-int TwipsPerBeat(int beatsPerBar) { return beatsPerBar <= 8 ? 1000 : 500; }
+int TwipsPerBeat(int beatsPerBar) {
+    return beatsPerBar <= 8 ? 1000 : 500;
+}
 
 }  // namespace tempolan

@@ -1,16 +1,21 @@
 #include "logic/timing/numbers.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace tempolan {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the longest prefix of text (starting at pos) that reads as a decimal number:
 // [sign] digits [. digits] [e|E [sign] digits]. Returns 0 when no digit is found.
@@ -54,7 +59,9 @@ bool IsNumeric(std::string_view text) {
     return end == text.size();
 }
 
-double NumericValue(std::string_view text) { return IsNumeric(text) ? LeadingValue(text) : 0.0; }
+double NumericValue(std::string_view text) {
+    return IsNumeric(text) ? LeadingValue(text) : 0.0;
+}
 
 double LeadingValue(std::string_view text) {
     std::size_t start = 0;
@@ -75,8 +82,8 @@ std::string Format00(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
     // Decimal digits of the value to 15 significant figures: d.dddddddddddddde±x
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                             std::chars_format::scientific, 14);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     std::size_t ePos = sci.find('e');
     std::string digits;
@@ -136,6 +143,8 @@ std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(v);
 }
 
-std::string FormatWhole(std::int64_t value) { return std::to_string(value); }
+std::string FormatWhole(std::int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace tempolan

@@ -43,7 +43,9 @@ std::int64_t RoundHalfEven(double value);
 std::string FormatWhole(std::int64_t value);
 
 // Single precision, where the program computes a value in it.
-inline float Single(double value) { return static_cast<float>(value); }
+inline float Single(double value) {
+    return static_cast<float>(value);
+}
 
 // The value taken to 15 significant digits (the decimal number it stands for).
 double To15Digits(double value);

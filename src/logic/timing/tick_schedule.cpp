@@ -22,9 +22,11 @@ std::int64_t TickSchedule::nextDueNs() const {
 
 std::int64_t TickSchedule::dueCount(std::int64_t nowNs) const {
     if (periodNs_ <= 0 || nowNs < anchorNs_) return 0;
-    auto elapsed = static_cast<std::int64_t>(std::floor(static_cast<double>(nowNs - anchorNs_) / periodNs_));
+    auto elapsed =
+        static_cast<std::int64_t>(std::floor(static_cast<double>(nowNs - anchorNs_) / periodNs_));
     // Guard against the floor landing one short of a tick whose rounded due time has passed.
-    while (anchorNs_ + std::llround(static_cast<double>(elapsed + 1) * periodNs_) <= nowNs) ++elapsed;
+    while (anchorNs_ + std::llround(static_cast<double>(elapsed + 1) * periodNs_) <= nowNs)
+        ++elapsed;
     return elapsed > delivered_ ? elapsed - delivered_ : 0;
 }
 

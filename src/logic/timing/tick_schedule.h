@@ -9,7 +9,7 @@
 namespace tempolan {
 
 class TickSchedule {
-public:
+  public:
     void start(std::int64_t nowNs, double periodMs);
     void setPeriod(double periodMs);
     double periodMs() const { return periodNs_ / 1e6; }
@@ -22,7 +22,7 @@ public:
     std::int64_t deliver();
     bool ticks() const { return periodNs_ > 0; }
 
-private:
+  private:
     std::int64_t anchorNs_ = 0;
     double periodNs_ = 0;
     std::int64_t delivered_ = 0;  // ticks delivered since the anchor

@@ -21,30 +21,43 @@ std::optional<NoteType> NoteTypeFromText(std::string_view text) {
 
 double QuantBaseFor(QuantEntry entry, std::int16_t beatsPerBar) {
     switch (entry) {
-        case QuantEntry::Eighth: return 0.125;
-        case QuantEntry::Quarter: return 0.25;
-        case QuantEntry::Half: return 0.5;
-        case QuantEntry::Beat: return 1;
-        case QuantEntry::Two: return 2;
-        case QuantEntry::Three: return 3;
-        case QuantEntry::Bar: return beatsPerBar;
-        case QuantEntry::TwoBar: return 2.0 * beatsPerBar;
+        case QuantEntry::Eighth:
+            return 0.125;
+        case QuantEntry::Quarter:
+            return 0.25;
+        case QuantEntry::Half:
+            return 0.5;
+        case QuantEntry::Beat:
+            return 1;
+        case QuantEntry::Two:
+            return 2;
+        case QuantEntry::Three:
+            return 3;
+        case QuantEntry::Bar:
+            return beatsPerBar;
+        case QuantEntry::TwoBar:
+            return 2.0 * beatsPerBar;
     }
     return 1;
 }
 
 double QuantFactorFor(NoteType type, double quantBase) {
     switch (type) {
-        case NoteType::Normal: return quantBase;
-        case NoteType::Dotted: return 1.5 * quantBase;
-        case NoteType::Triplet: return (2 * quantBase) / 3;
+        case NoteType::Normal:
+            return quantBase;
+        case NoteType::Dotted:
+            return 1.5 * quantBase;
+        case NoteType::Triplet:
+            return (2 * quantBase) / 3;
     }
     return quantBase;
 }
 
 namespace {
 // Quarter notes per beat, computed in single precision (exact for 1, 2, 4, 8 and 16).
-double QuartersPerBeat(std::int16_t beatValue) { return Single(4.0 / beatValue); }
+double QuartersPerBeat(std::int16_t beatValue) {
+    return Single(4.0 / beatValue);
+}
 }  // namespace
 
 double DelayFromTempo(const TimingState& s) {
@@ -105,12 +118,23 @@ std::pair<std::string, std::string> QuantizeCaption(const TimingState& s,
     QuantEntry entry = *s.QuantSelection;
     int column = -1;
     switch (s.BeatValue) {
-        case 1: column = 0; break;
-        case 2: column = 1; break;
-        case 4: column = 2; break;
-        case 8: column = 3; break;
-        case 16: column = 4; break;
-        default: break;
+        case 1:
+            column = 0;
+            break;
+        case 2:
+            column = 1;
+            break;
+        case 4:
+            column = 2;
+            break;
+        case 8:
+            column = 3;
+            break;
+        case 16:
+            column = 4;
+            break;
+        default:
+            break;
     }
     int row = static_cast<int>(entry);
     if (row < 6 && column >= 0) unit = kUnits[row][column];

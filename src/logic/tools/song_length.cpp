@@ -7,7 +7,9 @@
 namespace tempolan {
 namespace {
 
-bool IsBoxBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBoxBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -26,7 +28,9 @@ double UsableBarsPerMinute(double barsPerMinute) {
     return std::isfinite(barsPerMinute) && barsPerMinute > 0 ? barsPerMinute : 1;
 }
 
-double SecondsPerBar(double barsPerMinute) { return 60 / UsableBarsPerMinute(barsPerMinute); }
+double SecondsPerBar(double barsPerMinute) {
+    return 60 / UsableBarsPerMinute(barsPerMinute);
+}
 
 LengthUpdate CalcLength(SongLengthState& state, double& barsPerMinute, std::string_view secondsText,
                         std::string_view barsText) {
@@ -39,7 +43,8 @@ LengthUpdate CalcLength(SongLengthState& state, double& barsPerMinute, std::stri
         return {LengthBox::Seconds, Format00(state.SongSeconds)};
     }
     const double seconds = IsBoxNumber(secondsText) ? NumericValue(TrimBox(secondsText)) : 0;
-    if (!(seconds > 0) || !std::isfinite(seconds / perBar)) return {LengthBox::Seconds, kSongSecondsReset};
+    if (!(seconds > 0) || !std::isfinite(seconds / perBar))
+        return {LengthBox::Seconds, kSongSecondsReset};
     state.SongSeconds = seconds;
     state.SongBars = state.SongSeconds / perBar;
     return {LengthBox::Bars, Format00(state.SongBars)};

@@ -4,7 +4,9 @@
 
 namespace tempolan {
 
-double TapTimerIntervalMs(int tapTrim) { return 0.2 * tapTrim; }
+double TapTimerIntervalMs(int tapTrim) {
+    return 0.2 * tapTrim;
+}
 
 std::int16_t TapTrimFromRecord(std::int32_t stored) {
     if (stored < kTapTrimMin || stored > kTapTrimMax) return kTapTrimDefault;

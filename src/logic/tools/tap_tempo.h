@@ -39,7 +39,7 @@ std::optional<int> TapTempoFrom(float i1, float i2, float i3);
 std::string TapTempoText(std::optional<int> tempo);
 
 class TapCounter {
-public:
+  public:
     // One tick of the tap timer.
     void tick() { clock_ += kTapClockStep; }
     // A tap: the time since the previous tap (or the reset) becomes the next interval and the
@@ -53,7 +53,7 @@ public:
     const std::array<float, 3>& intervals() const { return intervals_; }
     int slot() const { return slot_; }  // 0: I1, 1: I2, 2: I3
 
-private:
+  private:
     double clock_ = 0;
     std::array<float, 3> intervals_{};
     int slot_ = 0;

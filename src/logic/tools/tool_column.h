@@ -15,7 +15,9 @@ inline constexpr double kStopwatchHeight = 1605;
 enum class ToolColumnSlot { TapTempo, SongLength, BarsPerMinute, Stopwatch };
 
 // How many windows stand above a place in the column.
-inline constexpr int WindowsAbove(ToolColumnSlot slot) { return static_cast<int>(slot); }
+inline constexpr int WindowsAbove(ToolColumnSlot slot) {
+    return static_cast<int>(slot);
+}
 
 // The inner heights of the windows above a place in the column, together.
 inline constexpr double HeightAbove(ToolColumnSlot slot) {

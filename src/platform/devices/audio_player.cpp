@@ -1,5 +1,3 @@
-#include "platform/devices/devices.h"
-
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <rtaudio/RtAudio.h>
@@ -10,9 +8,10 @@
 #include <map>
 #include <vector>
 
-#include "logic/timing/steady_clock.h"
 #include "logic/audio/click_mixer.h"
 #include "logic/audio/stream_clock.h"
+#include "logic/timing/steady_clock.h"
+#include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
 
 namespace tempolan {
@@ -32,8 +31,9 @@ std::vector<float> Decode(const std::string& path, unsigned rate) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return {};
-    if (info.samplerate <= 0 || info.samplerate > kHighestRate || info.channels <= 0 || info.channels > kMostChannels ||
-        info.frames <= 0 || info.frames > kLongestSoundSeconds * info.samplerate) {
+    if (info.samplerate <= 0 || info.samplerate > kHighestRate || info.channels <= 0 ||
+        info.channels > kMostChannels || info.frames <= 0 ||
+        info.frames > kLongestSoundSeconds * info.samplerate) {
         sf_close(file);
         return {};
     }
@@ -43,7 +43,8 @@ std::vector<float> Decode(const std::string& path, unsigned rate) {
     std::vector<float> mono(static_cast<std::size_t>(got));
     for (sf_count_t f = 0; f < got; ++f) {
         float sum = 0;
-        for (int c = 0; c < info.channels; ++c) sum += interleaved[static_cast<std::size_t>(f * info.channels + c)];
+        for (int c = 0; c < info.channels; ++c)
+            sum += interleaved[static_cast<std::size_t>(f * info.channels + c)];
         mono[static_cast<std::size_t>(f)] = sum / static_cast<float>(info.channels);
     }
     if (info.samplerate == static_cast<int>(rate) || mono.empty()) return mono;
@@ -73,7 +74,7 @@ void QuietLibraries() {
 }
 
 class AudioPlayer : public SoundPlayer {
-public:
+  public:
     explicit AudioPlayer(void (*alert)()) : beep_(alert) {}
 
     ~AudioPlayer() override {
@@ -105,7 +106,7 @@ public:
     void beep() override { beep_(); }
     bool canSound() override { return ensureStream(); }
 
-private:
+  private:
     ClickMixer::Samples load(const std::string& path) {
         auto it = cache_.find(path);
         if (it != cache_.end()) return it->second;
@@ -142,20 +143,23 @@ private:
             RtAudio::DeviceInfo info = audio_->getDeviceInfo(params.deviceId);
             const auto& rates = info.sampleRates;
             if (std::find(rates.begin(), rates.end(), kPreferredRate) == rates.end()) {
-                if (info.preferredSampleRate) rate_ = info.preferredSampleRate;
-                else if (!rates.empty()) rate_ = rates.back();
+                if (info.preferredSampleRate)
+                    rate_ = info.preferredSampleRate;
+                else if (!rates.empty())
+                    rate_ = rates.back();
             }
             streamClock_ = std::make_unique<StreamClock>(rate_);
             unsigned frames = 256;
             RtAudio::StreamOptions options;
             options.streamName = "Tempolan Pro";
-            audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, rate_, &frames, &AudioPlayer::callback,
-                               this, &options);
+            audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, rate_, &frames,
+                               &AudioPlayer::callback, this, &options);
             // On JACK the frames are placed by the server's own cycle clock instead of by when
             // each callback got to run. Any client of the server reads that clock; this one
             // has no ports and no callback of its own. It is activated all the same: PipeWire's
             // JACK library can crash closing a client that never was.
-            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK && jackClock_.open("Tempolan Pro clock"))
+            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK &&
+                jackClock_.open("Tempolan Pro clock"))
                 jack_activate(jackClock_.raw());
             audio_->startStream();
             return true;
@@ -166,7 +170,8 @@ private:
         }
     }
 
-    static int callback(void* out, void*, unsigned frames, double, RtAudioStreamStatus, void* self) {
+    static int callback(void* out, void*, unsigned frames, double, RtAudioStreamStatus,
+                        void* self) {
         auto* p = static_cast<AudioPlayer*>(self);
         std::int64_t first = p->framesPlayed_;
         StreamClock::Mapping mapping;
@@ -174,7 +179,8 @@ private:
             p->streamClock_->callback(first, SteadyNowNs());
             mapping = p->streamClock_->mapping();
         }
-        p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first, &mapping);
+        p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first,
+                         &mapping);
         p->framesPlayed_ += frames;
         return 0;
     }
@@ -206,12 +212,14 @@ private:
     ClickMixer mixer_;
     std::map<std::string, ClickMixer::Samples> cache_;
     unsigned rate_ = kPreferredRate;
-    std::int64_t framesPlayed_ = 0;            // audio thread
+    std::int64_t framesPlayed_ = 0;             // audio thread
     std::unique_ptr<StreamClock> streamClock_;  // audio thread
 };
 
 }  // namespace
 
-SoundPlayer* MakeRealAudioPlayer(void (*beep)()) { return new AudioPlayer(beep); }
+SoundPlayer* MakeRealAudioPlayer(void (*beep)()) {
+    return new AudioPlayer(beep);
+}
 
 }  // namespace tempolan

@@ -26,7 +26,7 @@ namespace tempolan {
 inline constexpr int kMostMidiEventsPerCycle = 256;
 
 class JackClientHandle {
-public:
+  public:
     using LostFn = void (*)(void* arg);
 
     JackClientHandle() = default;
@@ -78,7 +78,7 @@ public:
     // How many times a client of this process has heard that its server went away.
     static unsigned lossesSoFar() { return Losses().load(); }
 
-private:
+  private:
     struct Listener {
         LostFn onLost;
         void* arg;

@@ -2,7 +2,6 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +36,7 @@ std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
 // click) is written on the frame of its due time plus a fixed latency, so clicks keep their
 // spacing to the frame instead of to the cycle they happened to be handed over in.
 class JackMidiOut {
-public:
+  public:
     // Time a timed message may take from its due moment to reaching send() and still keep its
     // place, on top of one cycle.
     static constexpr std::int64_t kSlackUs = 3000;
@@ -47,14 +46,16 @@ public:
     bool open(const std::string& portName, const std::string& connectTo) {
         if (!client_.open("Tempolan Pro")) return false;
         jack_client_t* client = client_.raw();
-        port_ = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        port_ = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                   JackPortIsOutput, 0);
         buffer_ = jack_ringbuffer_create(1 << 20);
         jack_set_process_callback(client, &JackMidiOut::process, this);
         if (!port_ || jack_activate(client) != 0) {
             close();
             return false;
         }
-        if (!connectTo.empty() && jack_connect(client, jack_port_name(port_), connectTo.c_str()) != 0) {
+        if (!connectTo.empty() &&
+            jack_connect(client, jack_port_name(port_), connectTo.c_str()) != 0) {
             close();
             return false;
         }
@@ -75,9 +76,11 @@ public:
         if (dueNs != 0) {
             // The due moment on JACK's clock, measured from now on both clocks.
             const std::int64_t nowNs = SteadyNowNs();
-            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client)) * 1'000'000 /
+            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client)) *
+                                         1'000'000 /
                                          std::max<std::int64_t>(1, jack_get_sample_rate(client));
-            r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs + kSlackUs;
+            r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs +
+                     kSlackUs;
             r.atUs = std::max<std::int64_t>(r.atUs, 1);
         }
         r.length = static_cast<unsigned char>(message.size());
@@ -87,7 +90,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Record {
         std::int64_t atUs = 0;  // JACK time to play at; 0: as soon as possible
         unsigned char length = 0;
@@ -101,17 +104,20 @@ private:
         const jack_nframes_t cycleStart = jack_last_frame_time(self->client_.raw());
         jack_nframes_t last = 0;  // events of a cycle must not go back in time
         Record r;
-        for (int written = 0; written < kMostMidiEventsPerCycle &&
-                              jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r;
+        for (int written = 0;
+             written < kMostMidiEventsPerCycle &&
+             jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r;
              ++written) {
             jack_nframes_t offset = last;
             if (r.atUs != 0) {
                 auto at = static_cast<std::int32_t>(
-                    jack_time_to_frames(self->client_.raw(), static_cast<jack_time_t>(r.atUs)) - cycleStart);
+                    jack_time_to_frames(self->client_.raw(), static_cast<jack_time_t>(r.atUs)) -
+                    cycleStart);
                 if (at >= static_cast<std::int32_t>(frames)) break;  // a later cycle's
                 offset = std::max(last, static_cast<jack_nframes_t>(std::max(at, 0)));
             }
-            if (jack_midi_event_write(out, offset, r.bytes, r.length) != 0) break;  // full: next cycle
+            if (jack_midi_event_write(out, offset, r.bytes, r.length) != 0)
+                break;  // full: next cycle
             last = offset;
             jack_ringbuffer_read_advance(self->buffer_, sizeof r);
         }
@@ -133,7 +139,7 @@ std::atomic<void (*)()> jackInputLeave{nullptr};
 // (RtMidi's JACK input allocates a message per event there). JACK hands over whole messages,
 // running status already expanded.
 class JackMidiIn {
-public:
+  public:
     ~JackMidiIn() { close(); }
 
     bool open(const std::string& connectFrom, MidiInputQueue& queue) {
@@ -156,7 +162,7 @@ public:
     // Once it returns the process callback has run for the last time.
     void close() { client_.close(); }
 
-private:
+  private:
     static int process(jack_nframes_t frames, void* arg) {
         if (auto enter = jackInputEnter.load(std::memory_order_relaxed)) enter();
         auto* self = static_cast<JackMidiIn*>(arg);
@@ -164,7 +170,8 @@ private:
         const std::uint32_t count = jack_midi_get_event_count(in);
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
-            if (jack_midi_event_get(&event, in, i) == 0) self->queue_->push(event.buffer, event.size);
+            if (jack_midi_event_get(&event, in, i) == 0)
+                self->queue_->push(event.buffer, event.size);
         }
         if (auto leave = jackInputLeave.load(std::memory_order_relaxed)) leave();
         return 0;
@@ -207,7 +214,7 @@ std::vector<RtMidi::Api> Apis(bool jackRunning) {
 }
 
 class RtMidiBackend : public MidiBackend {
-public:
+  public:
     std::vector<std::string> outputNames() override {
         outNames_ = list<RtMidiOut>(outCounts_);
         return outNames_;
@@ -306,7 +313,7 @@ public:
         jackIn_.reset();
     }
 
-private:
+  private:
     using Counts = std::vector<std::pair<RtMidi::Api, int>>;
     using Clock = std::chrono::steady_clock;
 
@@ -380,7 +387,9 @@ private:
 
 }  // namespace
 
-MidiBackend* MakeRealMidiBackend() { return new RtMidiBackend(); }
+MidiBackend* MakeRealMidiBackend() {
+    return new RtMidiBackend();
+}
 
 void SetRealJackInputHooks(void (*enter)(), void (*leave)()) {
     jackInputEnter.store(enter);

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-
 #include <algorithm>
 
 #include "logic/midi/chord_cue_layout.h"
@@ -30,15 +29,17 @@ const QColor kRed(255, 0, 0);
 
 constexpr QEvent::Type kMove = QEvent::MouseMove;
 const TipRow kTips[] = {
-    {"KeyHotOverlay", kMove, " The keyboard display shows notes which are currently on. Click to reset notes."},
+    {"KeyHotOverlay", kMove,
+     " The keyboard display shows notes which are currently on. Click to reset notes."},
     {"ChrdRootLbl", kMove, ""},
     {"SSPanel1", kMove, ""},
 };
 
 // Key markers by pitch class: left edge, and whether the key is black (white keys stand lower).
-constexpr double kMarkerLeft[12] = {195, 390, 525, 705, 855, 1140, 1335, 1470, 1635, 1800, 1980, 2130};
-constexpr bool kBlackKey[12] = {false, true, false, true, false, false,
-                                true,  false, true, false, true, false};
+constexpr double kMarkerLeft[12] = {195,  390,  525,  705,  855,  1140,
+                                    1335, 1470, 1635, 1800, 1980, 2130};
+constexpr bool kBlackKey[12] = {false, true,  false, true,  false, false,
+                                true,  false, true,  false, true,  false};
 
 QWidget* Panel(QWidget* parent, const char* name, QRect rect, const QColor& colour) {
     QFrame* panel = MakePanel(parent, name, rect, QFrame::Raised);
@@ -46,8 +47,8 @@ QWidget* Panel(QWidget* parent, const char* name, QRect rect, const QColor& colo
     return panel;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, QRect rect, const QFont& font,
-                const QColor& colour, Qt::Alignment align) {
+QLabel* Caption(QWidget* parent, const char* name, const QString& text, QRect rect,
+                const QFont& font, const QColor& colour, Qt::Alignment align) {
     QLabel* label = MakeLabel(parent, name, text, rect, font, align);
     SetTextColour(label, colour);
     return label;
@@ -63,10 +64,10 @@ QLabel* Picture(QWidget* parent, const char* name, QRect rect, const QPixmap& pi
 
 // The tempo panel: the fraction stroke between the two numbers and the rule above the tempo.
 class TempoPanel : public QFrame {
-public:
+  public:
     explicit TempoPanel(QWidget* parent) : QFrame(parent) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QFrame::paintEvent(event);
         QPainter p(this);
@@ -110,24 +111,29 @@ CQ1Frm::CQ1Frm(AppContext& context) : context_(context) {
             [this](int value) { tsbd_->setText(QString::number(value)); });
     connect(&context_.metronome, &Metronome::beatFlash, this,
             [this](std::int32_t colour) { SetBackColour(mFlsh_, FromColourValue(colour)); });
-    connect(&context_.metronome, &Metronome::beatStripHidden, this, [this] { flashPanel_->hide(); });
+    connect(&context_.metronome, &Metronome::beatStripHidden, this,
+            [this] { flashPanel_->hide(); });
 }
 
 void CQ1Frm::buildDisplay() {
     ssPanel2_ = Panel(this, "SSPanel2", TwRect(15, 15, 7770, 4035), Qt::black);
-    chrdRootLbl_ = Caption(ssPanel2_, "ChrdRootLbl", "", TwRect(60, 90, 3510, 3615),
-                           Font("Times New Roman", 180, true), kGreen, Qt::AlignRight | Qt::AlignVCenter);
+    chrdRootLbl_ =
+        Caption(ssPanel2_, "ChrdRootLbl", "", TwRect(60, 90, 3510, 3615),
+                Font("Times New Roman", 180, true), kGreen, Qt::AlignRight | Qt::AlignVCenter);
     shaFlaImg_ = Picture(ssPanel2_, "ShaFlaImg", TwRect(3600, 180, 990, 1935), {});
     shaFlaImg_->hide();
-    majMinLbl_ = Caption(ssPanel2_, "MajMinLbl", "", TwRect(3585, 2220, 4140, 1500),
-                         Font("Times New Roman", 63.75, true), kGreen, Qt::AlignLeft | Qt::AlignVCenter);
+    majMinLbl_ =
+        Caption(ssPanel2_, "MajMinLbl", "", TwRect(3585, 2220, 4140, 1500),
+                Font("Times New Roman", 63.75, true), kGreen, Qt::AlignLeft | Qt::AlignVCenter);
     majMinLbl_->setToolTip("This area displays chord information based on the MIDI input.");
     noMidiLbl_ = Caption(ssPanel2_, "noMIDIlbl", "NO  MIDI  INPUT", TwRect(1485, 1710, 4710, 540),
                          Font("Sans Serif", 18, false), kRed, Qt::AlignCenter);
     noMidiLbl_->setToolTip("Check MIDI settings. leads, keyboard etc.");
     noMidiLbl_->hide();
-    image2_ = Picture(this, "Image2", TwRect(0, 0, 990, 1935), FlatPicture(TwRect(0, 0, 990, 1935).size()));
-    image3_ = Picture(this, "Image3", TwRect(0, 0, 990, 1935), SharpPicture(TwRect(0, 0, 990, 1935).size()));
+    image2_ = Picture(this, "Image2", TwRect(0, 0, 990, 1935),
+                      FlatPicture(TwRect(0, 0, 990, 1935).size()));
+    image3_ = Picture(this, "Image3", TwRect(0, 0, 990, 1935),
+                      SharpPicture(TwRect(0, 0, 990, 1935).size()));
     image2_->hide();
     image3_->hide();
 
@@ -138,29 +144,34 @@ void CQ1Frm::buildDisplay() {
     tsDisp_->setGeometry(TwRect(6795, -1, 975, 1590));
     tsDisp_->hide();
     const QFont tsFont = Font("Times New Roman", 18, true);
-    tstd_ = Caption(tsDisp_, "TSTD", "4", TwRect(90, 45, 450, 540), tsFont, kGreen, Qt::AlignLeft | Qt::AlignTop);
-    tsbd_ = Caption(tsDisp_, "TSBD", "4", TwRect(420, 480, 450, 540), tsFont, kGreen, Qt::AlignRight | Qt::AlignTop);
+    tstd_ = Caption(tsDisp_, "TSTD", "4", TwRect(90, 45, 450, 540), tsFont, kGreen,
+                    Qt::AlignLeft | Qt::AlignTop);
+    tsbd_ = Caption(tsDisp_, "TSBD", "4", TwRect(420, 480, 450, 540), tsFont, kGreen,
+                    Qt::AlignRight | Qt::AlignTop);
     tsbd_->setToolTip("time signature");
-    tempd_ = Caption(tsDisp_, "TEMPD", "Label2", TwRect(60, 1140, 855, 375), Font("Sans Serif", 13.5, false),
-                     kGreen, Qt::AlignCenter);
+    tempd_ = Caption(tsDisp_, "TEMPD", "Label2", TwRect(60, 1140, 855, 375),
+                     Font("Sans Serif", 13.5, false), kGreen, Qt::AlignCenter);
     tempd_->setToolTip("tempo (bpm)");
     auto* closePanel = MakeButton(tsDisp_, "SSCommand1", "", TwRect(765, 30, 180, 180));
     closePanel->setFocusPolicy(Qt::NoFocus);
     connect(closePanel, &QPushButton::clicked, this, &CQ1Frm::SSCommand1_Click);
-    for (QWidget* w : {static_cast<QWidget*>(tsDisp_), static_cast<QWidget*>(tstd_), static_cast<QWidget*>(tsbd_)})
+    for (QWidget* w : {static_cast<QWidget*>(tsDisp_), static_cast<QWidget*>(tstd_),
+                       static_cast<QWidget*>(tsbd_)})
         w->installEventFilter(this);
 }
 
 void CQ1Frm::buildStrip() {
     ssPanel1_ = Panel(this, "SSPanel1", TwRect(0, 4065, 11985, 1230), FromColourValue(kButtonFace));
     const QSize inSize = TwRect(0, 0, 540, 540).size();
-    cueBtnIn_ = Picture(ssPanel1_, "CueBtnIn", TwRect(90, 105, 540, 540), KeyboardButtonPicture(false, inSize));
+    cueBtnIn_ = Picture(ssPanel1_, "CueBtnIn", TwRect(90, 105, 540, 540),
+                        KeyboardButtonPicture(false, inSize));
     cueBtnIn_->setToolTip("hide keyboard display");
     cueBtnOut_ = Picture(ssPanel1_, "CueBtnOut", TwRect(105, 105, 510, 510),
                          KeyboardButtonPicture(true, TwRect(0, 0, 510, 510).size()));
     cueBtnOut_->setToolTip("show keyboard display");
     cueBtnOut_->hide();
-    auto* quit = MakeButton(ssPanel1_, "CQQuitBtn", "Quit", TwRect(90, 765, 540, 345), "closes Chord Cue");
+    auto* quit =
+        MakeButton(ssPanel1_, "CQQuitBtn", "Quit", TwRect(90, 765, 540, 345), "closes Chord Cue");
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 
     keyView_ = Panel(ssPanel1_, "KeyView", TwRect(855, 90, 2415, 1095), Qt::black);
@@ -169,7 +180,8 @@ void CQ1Frm::buildStrip() {
     for (int pc = 0; pc < 12; ++pc) {
         auto* marker = new QWidget(keyView_);
         marker->setObjectName(QString("KI(%1)").arg(pc));
-        marker->setGeometry(TwRect(kMarkerLeft[pc], kBlackKey[pc] ? 180 : 490, 90, kBlackKey[pc] ? 450 : 465));
+        marker->setGeometry(
+            TwRect(kMarkerLeft[pc], kBlackKey[pc] ? 180 : 490, 90, kBlackKey[pc] ? 450 : 465));
         FillBackground(marker, kRed);
         marker->setAttribute(Qt::WA_TransparentForMouseEvents);
         marker->hide();
@@ -177,7 +189,8 @@ void CQ1Frm::buildStrip() {
     }
 
     // The tool buttons: two rows of three.
-    auto* tools = Panel(ssPanel1_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
+    auto* tools =
+        Panel(ssPanel1_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
     // Each opens a window by name, or runs a routine of this window.
     struct Tool {
         const char* name;
@@ -197,13 +210,15 @@ void CQ1Frm::buildStrip() {
     const QFont small = Font("Arial", 7.5, true);
     for (int i = 0; i < 6; ++i) {
         const Tool& t = toolRows[i];
-        QPushButton* b = MakeButton(tools, t.name, t.caption,
-                                    TwRect(0 + 1005 * (i % 3) + 7, i < 3 ? 0 : 345, 1005, 345), t.tip);
+        QPushButton* b =
+            MakeButton(tools, t.name, t.caption,
+                       TwRect(0 + 1005 * (i % 3) + 7, i < 3 ? 0 : 345, 1005, 345), t.tip);
         b->setFont(small);
         if (t.click)
             connect(b, &QPushButton::clicked, this, t.click);
         else
-            connect(b, &QPushButton::clicked, this, [this, window = t.window] { showWindow(window); });
+            connect(b, &QPushButton::clicked, this,
+                    [this, window = t.window] { showWindow(window); });
     }
 
     flashPanel_ = Panel(ssPanel1_, "FlashPanel", TwRect(3375, 45, 3000, 300), Qt::black);
@@ -213,8 +228,8 @@ void CQ1Frm::buildStrip() {
     mFlsh_->setGeometry(TwRect(30, 30, 2925, 240));
     SetBackColour(mFlsh_, Qt::black);
 
-    Caption(ssPanel1_, "Label1", "LAST NOTE", TwRect(6495, 90, 1140, 240), Font("Sans Serif", 6.75, false),
-            Qt::white, Qt::AlignCenter);
+    Caption(ssPanel1_, "Label1", "LAST NOTE", TwRect(6495, 90, 1140, 240),
+            Font("Sans Serif", 6.75, false), Qt::white, Qt::AlignCenter);
     currntNoteDisply_ = Caption(ssPanel1_, "CurrntNoteDisply", "=", TwRect(6495, 360, 1140, 705),
                                 Font("Arial", 27.75, false), kGreen, Qt::AlignCenter);
     currntNoteDisply_->setFrameShape(QFrame::Box);
@@ -227,8 +242,8 @@ void CQ1Frm::buildStrip() {
     image1_->setAccessibleName("Chord Cue");
 
     // Never seen: it only takes the keyboard focus, so that any key resets the memory.
-    cqRstBtn_ = MakeButton(this, "CQRstBtn", "CQ Rst",
-                           TwRect(8010, chord_cue::kResetButtonTop, 765, 255));
+    cqRstBtn_ =
+        MakeButton(this, "CQRstBtn", "CQ Rst", TwRect(8010, chord_cue::kResetButtonTop, 765, 255));
 
     for (QWidget* w : {static_cast<QWidget*>(cueBtnIn_), static_cast<QWidget*>(cueBtnOut_),
                        static_cast<QWidget*>(keyHotOverlay_), static_cast<QWidget*>(image1_),
@@ -272,7 +287,9 @@ void CQ1Frm::GetInNote(int status, int note) {
     publish(taken.Chord);
 }
 
-void CQ1Frm::MidiChordSort() { publish(context_.state.Chords.MidiChordSort()); }
+void CQ1Frm::MidiChordSort() {
+    publish(context_.state.Chords.MidiChordSort());
+}
 
 void CQ1Frm::publish(const ChordReading& chord) {
     for (int pc = 0; pc < 12; ++pc)
@@ -282,7 +299,8 @@ void CQ1Frm::publish(const ChordReading& chord) {
     if (chord.Name.Accidental == Accidental::None) {
         shaFlaImg_->hide();
     } else {
-        shaFlaImg_->setPixmap((chord.Name.Accidental == Accidental::Sharp ? image3_ : image2_)->pixmap());
+        shaFlaImg_->setPixmap(
+            (chord.Name.Accidental == Accidental::Sharp ? image3_ : image2_)->pixmap());
         shaFlaImg_->show();
     }
     // Released keys go out only while the keyboard view is shown; hidden, it is brought up to
@@ -324,7 +342,9 @@ void CQ1Frm::ShowNoMidiInput() {
     shaFlaImg_->hide();
 }
 
-void CQ1Frm::RestoreChordDisplay() { CurrntNoteDisply_Change(); }
+void CQ1Frm::RestoreChordDisplay() {
+    CurrntNoteDisply_Change();
+}
 
 // ---- Panels and buttons --------------------------------------------------------------------
 

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-
 #include <array>
 
 #include "logic/midi/chord_recognition.h"
@@ -25,7 +24,7 @@ namespace tempolan {
 
 class CQ1Frm : public QWidget, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "CQ1Frm";
     explicit CQ1Frm(AppContext& context);
     void load();
@@ -47,13 +46,13 @@ public:
     void SSCommand1_Click();
     QTimer* timer1() const { return timer1_; }
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void publish(const ChordReading& chord);
     void buildDisplay();
     void buildStrip();

@@ -32,10 +32,14 @@ const QColor kFretboard(62, 38, 24);
 
 constexpr QEvent::Type kMove = QEvent::MouseMove;
 const TipRow kTips[] = {
-    {"StringPanel", kMove, " Strum the strings using the mouse or use the cursor keys and space bar."},
+    {"StringPanel", kMove,
+     " Strum the strings using the mouse or use the cursor keys and space bar."},
     {"MuteBtn", kMove, " Simply move the mouse over the Mute pad to halt notes."},
-    {"SetPanel", kMove, " Select the note each string will play, then click on that note. You can also set the MIDI channel and volume."},
-    {"SSCommand8", kMove, " Use the MIDI Setup window to change the MIDI patch for the Virtual Guitar's channel."},
+    {"SetPanel", kMove,
+     " Select the note each string will play, then click on that note. You can also set the MIDI "
+     "channel and volume."},
+    {"SSCommand8", kMove,
+     " Use the MIDI Setup window to change the MIDI patch for the Virtual Guitar's channel."},
 };
 
 // A string as it lies on the fretboard: a row of 74 vertical bars over its core, as tall as the
@@ -131,7 +135,8 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     const QFont small = Font("Arial", 7.5, true);
     const QFont value = Font("Arial", 9.75, true);
     MakeLabel(setPanel_, "ChLbl", "ch.", TwRect(1080, 90, 540, 210), small);
-    label1_ = MakeLabel(setPanel_, "Label1", "1", TwRect(1080, 300, 330, 330), value, Qt::AlignCenter);
+    label1_ =
+        MakeLabel(setPanel_, "Label1", "1", TwRect(1080, 300, 330, 330), value, Qt::AlignCenter);
     GreenOnBlack(label1_);
     auto* spin2 = new SpinButton("SpinButton2", 250, setPanel_);
     spin2->setAccessibleName("MIDI channel up or down");
@@ -139,7 +144,8 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     connect(spin2, &SpinButton::spinUp, this, &TuneFrm::SpinButton2_SpinUp);
     connect(spin2, &SpinButton::spinDown, this, &TuneFrm::SpinButton2_SpinDown);
     MakeLabel(setPanel_, "VelLbl", "vel", TwRect(1080, 930, 540, 210), small);
-    label3_ = MakeLabel(setPanel_, "Label3", "100", TwRect(1080, 1140, 390, 330), value, Qt::AlignCenter);
+    label3_ =
+        MakeLabel(setPanel_, "Label3", "100", TwRect(1080, 1140, 390, 330), value, Qt::AlignCenter);
     GreenOnBlack(label3_);
     auto* spin1 = new SpinButton("SpinButton1", 100, setPanel_);
     spin1->setAccessibleName("Velocity up or down");
@@ -160,8 +166,9 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
         s->setAccessibleName(QString("string %1").arg(i + 1));
         s->setFlat(true);
         // The string that has the focus, and sounds when it loses it, glows a little.
-        s->setStyleSheet("QPushButton { border: none; background: transparent; }"
-                         "QPushButton:focus { background: rgba(255, 220, 150, 70); border-radius: 3px; }");
+        s->setStyleSheet(
+            "QPushButton { border: none; background: transparent; }"
+            "QPushButton:focus { background: rgba(255, 220, 150, 70); border-radius: 3px; }");
         s->setFocusPolicy(Qt::StrongFocus);
         s->setGeometry(stringRect.translated(0, Tw(120 + i * kRowPitch)));
         s->setIcon(QIcon(StringPicture(i + 1, s->size() - QSize(6, 0), devicePixelRatioF())));
@@ -209,10 +216,13 @@ void TuneFrm::FillNoteLists(std::span<const std::string_view> names) {
 
 // ---- Playing ------------------------------------------------------------------------------
 
-MIDIOutput* TuneFrm::output() { return context_.forms.get<SetMIDIfrm>()->output(); }
+MIDIOutput* TuneFrm::output() {
+    return context_.forms.get<SetMIDIfrm>()->output();
+}
 
 void TuneFrm::playString(int string) {
-    const std::optional<int> note = GuitarNoteAt(lists_[static_cast<std::size_t>(string - 1)]->currentRow());
+    const std::optional<int> note =
+        GuitarNoteAt(lists_[static_cast<std::size_t>(string - 1)]->currentRow());
     if (!note) return;
     MIDIOutput* out = output();
     out->setStatus(GuitarNoteOnStatus(context_.state.GuitarChannel));
@@ -228,7 +238,9 @@ void TuneFrm::SSCommand_MouseMove(int string) {
     if (!s->hasFocus()) s->setFocus(Qt::MouseFocusReason);
 }
 
-void TuneFrm::SSCommand_MouseDown(int string) { playString(string); }
+void TuneFrm::SSCommand_MouseDown(int string) {
+    playString(string);
+}
 
 void TuneFrm::SSCommand_KeyDown(int string, StringKey key) {
     if (std::optional<int> next = StringAfterKey(string, key))
@@ -237,9 +249,13 @@ void TuneFrm::SSCommand_KeyDown(int string, StringKey key) {
         playString(string);
 }
 
-void TuneFrm::SSCommand_LostFocus(int string) { playString(string); }
+void TuneFrm::SSCommand_LostFocus(int string) {
+    playString(string);
+}
 
-void TuneFrm::StringPanel_MouseMove() { option1_->setFocus(Qt::MouseFocusReason); }
+void TuneFrm::StringPanel_MouseMove() {
+    option1_->setFocus(Qt::MouseFocusReason);
+}
 
 // ---- Mute pad -----------------------------------------------------------------------------
 
@@ -253,8 +269,12 @@ void TuneFrm::muteAll() {
     soundedSinceMute_ = false;
 }
 
-void TuneFrm::MuteBtn_MouseDown() { muteAll(); }
-void TuneFrm::MuteBtn_KeyDown() { muteAll(); }
+void TuneFrm::MuteBtn_MouseDown() {
+    muteAll();
+}
+void TuneFrm::MuteBtn_KeyDown() {
+    muteAll();
+}
 
 void TuneFrm::MuteBtn_MouseMove() {
     // The string that had the focus sounds as it loses it, and is silenced at once. Further
@@ -280,11 +300,14 @@ void TuneFrm::SSCommand7_Click() {
         out->send();
     }
     stringPanel_->move(Tw(to.stringPanelLeft), stringPanel_->y());
-    ssCommand7_->setText(QString::fromLatin1(to.caption.data(), static_cast<qsizetype>(to.caption.size())));
+    ssCommand7_->setText(
+        QString::fromLatin1(to.caption.data(), static_cast<qsizetype>(to.caption.size())));
     context_.sound.play((context_.state.SoundFolder + "b.wav").toStdString(), 0);
 }
 
-void TuneFrm::SSCommand8_Click() { context_.forms.get<SetMIDIfrm>()->show(); }
+void TuneFrm::SSCommand8_Click() {
+    context_.forms.get<SetMIDIfrm>()->show();
+}
 
 void TuneFrm::setLabelText(QLabel* label, const QString& text) {
     if (label->text() == text) return;
@@ -307,9 +330,12 @@ void TuneFrm::SpinButton1_SpinDown() {
 }
 
 void TuneFrm::Label1_Change() {
-    context_.state.GuitarChannel = static_cast<std::int16_t>(GuitarChannelFromShown(label1_->text().toInt()));
+    context_.state.GuitarChannel =
+        static_cast<std::int16_t>(GuitarChannelFromShown(label1_->text().toInt()));
 }
-void TuneFrm::Label3_Change() { guitarVelocity_ = label3_->text().toInt(); }
+void TuneFrm::Label3_Change() {
+    guitarVelocity_ = label3_->text().toInt();
+}
 
 // ---- Events -------------------------------------------------------------------------------
 

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
-
 #include <array>
 #include <span>
 #include <string_view>
@@ -31,7 +30,7 @@ class MIDIOutput;
 
 class TuneFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "TuneFrm";
     explicit TuneFrm(AppContext& context);
     void load();
@@ -61,11 +60,11 @@ public:
     void Label1_Change();
     void Label3_Change();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // Sounds a string: a Note On of its chosen note; nothing for a list entry that names no
     // MIDI note.
     void playString(int string);

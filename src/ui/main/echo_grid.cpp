@@ -18,7 +18,7 @@ const QColor kLightGrey = FromColourValue(kButtonFace);
 
 // The lines of the grid, drawn above the backdrop Shape1 and below labels and blocks.
 class EchoGrid::Lines : public QWidget {
-public:
+  public:
     explicit Lines(QWidget* parent) : QWidget(parent) {
         setObjectName("GridLines");
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -26,7 +26,7 @@ public:
     std::array<int, 33> widths{};
     QColor schemeColour = Qt::black;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         auto x = [](double twips) { return twips / kTwipsPerPixel; };
@@ -69,8 +69,8 @@ EchoGrid::EchoGrid(QWidget* parent) : QFrame(parent) {
                                            6210, 7200, 8190, 5700, 6720, 7710};
     const QFont small = Font("Arial", 8.25, false);
     for (int i = 0; i < 13; ++i)
-        label1_[i] = MakeLabel(this, QString("Label1(%1)").arg(i), "", TwRect(kLabelX[i], 90, 495, 300),
-                               small, Qt::AlignCenter);
+        label1_[i] = MakeLabel(this, QString("Label1(%1)").arg(i), "",
+                               TwRect(kLabelX[i], 90, 495, 300), small, Qt::AlignCenter);
     const QFont tiny = Font("Arial", 6.75, false);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     MakeLabel(this, "Label8", "S", TwRect(90, 405, 200, 240), tiny);
@@ -83,7 +83,8 @@ EchoGrid::EchoGrid(QWidget* parent) : QFrame(parent) {
     MakeLabel(this, "zerolabel(1)", "START", TwRect(450, 1530, 500, 210), tiny);
     MakeLabel(this, "zerolabel(2)", "LENGTH", TwRect(2430, 1530, 640, 210), tiny);
 
-    orig_ = makeBlock("Orig", "ORIG.", "original note - drag'n'drop ", 450, 1125, QColor(30, 60, 150));
+    orig_ =
+        makeBlock("Orig", "ORIG.", "original note - drag'n'drop ", 450, 1125, QColor(30, 60, 150));
     echo_ = makeBlock("echo", "ECHO", "first echo", 1440, 855, QColor(70, 110, 190));
     fbecho_ = makeBlock("fbecho", "FB", "first fed-back echo ", 2430, 585, QColor(130, 160, 220));
     orig_->installEventFilter(this);
@@ -153,10 +154,13 @@ void EchoGrid::setLineColour(const QColor& colour) {
     lines_->update();
 }
 
-void EchoGrid::setOrigLeft(double twips) { setBlock(orig_, twips, orig_->property("widthTwips").toDouble()); }
+void EchoGrid::setOrigLeft(double twips) {
+    setBlock(orig_, twips, orig_->property("widthTwips").toDouble());
+}
 
 void EchoGrid::setBlockWidths(double twips) {
-    for (QLabel* b : {orig_, echo_, fbecho_}) setBlock(b, b->property("leftTwips").toDouble(), twips);
+    for (QLabel* b : {orig_, echo_, fbecho_})
+        setBlock(b, b->property("leftTwips").toDouble(), twips);
 }
 
 void EchoGrid::placeEchoBlocks(const EchoBlocks& blocks) {

@@ -18,7 +18,7 @@ namespace tempolan {
 
 class EchoGrid : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit EchoGrid(QWidget* parent);
 
     void setLabels(const GridLabels& labels);
@@ -35,17 +35,17 @@ public:
     void showBlocks(bool shown);
     bool dragging() const { return dragging_; }
 
-signals:
+  signals:
     // The drop asks for the START scroll bar's change processing to run, even when the value
     // stays the same.
     void startChangeRequested();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     class Lines;
     void drop(double xTwips);
     QLabel* makeBlock(const char* name, const char* caption, const char* tip, double x, double y,

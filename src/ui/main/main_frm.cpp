@@ -12,8 +12,8 @@
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "ui/main/echo_grid.h"
-#include "ui/widgets/artwork.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
 #include "ui/widgets/menu_keys.h"
@@ -44,10 +44,14 @@ constexpr QEvent::Type kFocus = QEvent::FocusIn;
 constexpr QEvent::Type kDown = QEvent::MouseButtonPress;
 const TipRow kTips[] = {
     {"TempoTxt", kMove, " Tempo display shows 1/4 beats per minute."},
-    {"Image8", kMove, " Up/down buttons adjust tempo in 1 bpm steps. Use nudge bar or keyboard to make very fine or very large adjustments."},
+    {"Image8", kMove,
+     " Up/down buttons adjust tempo in 1 bpm steps. Use nudge bar or keyboard to make very fine or "
+     "very large adjustments."},
     {"TSTtxt", kMove, "Time signature display"},
     {"Image2", kMove, " You can set the time signature using the up/down buttons."},
-    {"Image3", kMove, " Select quantize. Beat fractions and multiples are relative to the time signature note value e.g. 1/4 of a 4/4 beat is 1/16 beat."},
+    {"Image3", kMove,
+     " Select quantize. Beat fractions and multiples are relative to the time signature note value "
+     "e.g. 1/4 of a 4/4 beat is 1/16 beat."},
     {"ComboQType", kFocus, " Choose extended quantization options."},
     {"NudgeBay", kMove, " Nudge bar allows rapid fine adjustments to tempo and delay."},
     {"TempoUp", kMove, " Increments tempo by 1/10 bpm."},
@@ -58,24 +62,47 @@ const TipRow kTips[] = {
     {"DelayUp", kDown, " Tip: You can use the [Enter] key to make bigger adjustments."},
     {"DelayDn", kMove, " Decrements delay time by 1/100 second."},
     {"DelayDn", kDown, " Tip: There are other ways to change the settings."},
-    {"DelTimeTxt", kMove, " Delay time display shows delay in milliseconds. Click to alter via keyboard, or use the nudge bar."},
-    {"SSPanel3", kMove, " You can use [Ctrl]+[K] to switch the metronome on or off. [Ctrl]+[O] toggles audio output / internal click."},
-    {"SSPanel8", kMove, " Use the button to switch the metronome on or off. With basic time signature, the light flashes once per bar."},
-    {"Label3", kMove, " The metronome provides a convenient audible check on the tempo and quantize settings."},
-    {"MetCheck", kMove, " Check the QTZ box to add sub quantize settings to the click, otherwise it uses the basic time signature."},
-    {"Grid1", kMove, " The grid's horizontal axis shows musical time bars, beats and sub-beats. The vertical axis shows real time in seconds."},
-    {"Orig", kMove, " This block illustrates the original sound. You can click and drag this to another position along the grid."},
+    {"DelTimeTxt", kMove,
+     " Delay time display shows delay in milliseconds. Click to alter via keyboard, or use the "
+     "nudge bar."},
+    {"SSPanel3", kMove,
+     " You can use [Ctrl]+[K] to switch the metronome on or off. [Ctrl]+[O] toggles audio output / "
+     "internal click."},
+    {"SSPanel8", kMove,
+     " Use the button to switch the metronome on or off. With basic time signature, the light "
+     "flashes once per bar."},
+    {"Label3", kMove,
+     " The metronome provides a convenient audible check on the tempo and quantize settings."},
+    {"MetCheck", kMove,
+     " Check the QTZ box to add sub quantize settings to the click, otherwise it uses the basic "
+     "time signature."},
+    {"Grid1", kMove,
+     " The grid's horizontal axis shows musical time bars, beats and sub-beats. The vertical axis "
+     "shows real time in seconds."},
+    {"Orig", kMove,
+     " This block illustrates the original sound. You can click and drag this to another position "
+     "along the grid."},
     {"echo", kMove, " This block illustrates the echo which occurs at the delay time shown."},
-    {"fbecho", kMove, " This block illustrates the first repeat echo of the first echo if it is fed back through the same delay."},
-    {"Image1", kMove, " These scroll bars allow adjustment of the size and position of sounds on the grid."},
+    {"fbecho", kMove,
+     " This block illustrates the first repeat echo of the first echo if it is fed back through "
+     "the same delay."},
+    {"Image1", kMove,
+     " These scroll bars allow adjustment of the size and position of sounds on the grid."},
     {"StartScroll", kFocus, " Use this scrollbar to move sounds back and forth along the grid."},
-    {"NoteScroll(1)", kFocus, " Use this scrollbar to adjust the length of the sound as it appears on the grid."},
-    {"SSCommand1", kMove, " If you are not using the grid, you can hide it by clicking the Hide &Grid button. You can press [Ctrl]+[G] to get it back."},
-    {"SSCommand1", kFocus, " You can use 'menu shortcuts' [Tab] or [Shift]+[Tab] to select individual controls from the keyboard."},
+    {"NoteScroll(1)", kFocus,
+     " Use this scrollbar to adjust the length of the sound as it appears on the grid."},
+    {"SSCommand1", kMove,
+     " If you are not using the grid, you can hide it by clicking the Hide &Grid button. You can "
+     "press [Ctrl]+[G] to get it back."},
+    {"SSCommand1", kFocus,
+     " You can use 'menu shortcuts' [Tab] or [Shift]+[Tab] to select individual controls from the "
+     "keyboard."},
     {"Image4", kDown, ""},
     {"SSPanel1", kMove, ""},
     {"Image6", kMove, kCreditLine},
-    {"StatusMsgPanel", kMove, " This area displays help tips. Position the mouse pointer over items on the screen to find out more about them."},
+    {"StatusMsgPanel", kMove,
+     " This area displays help tips. Position the mouse pointer over items on the screen to find "
+     "out more about them."},
     {"ExitBtn", kMove, " The E&XIT button allows you to close the program down."},
 };
 
@@ -137,7 +164,7 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     auto* pic1 = MakePanel(panel, "Picture1", TwRect(120, 300, 2400, 660), QFrame::Sunken);
     pic1->setToolTip("bpm");
     tempoTxt_ = MakeTextBox(pic1, "TempoTxt", "120.00", TwRect(60, 90, 2280, 480),
-                        Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
+                            Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeTipArea(panel, "Image8", TwRect(2520, 240, 360, 780));
     auto* spin3 = new SpinButton("SpinButton3", 50, panel);
     spin3->setAccessibleName("Tempo up or down by one");
@@ -188,20 +215,23 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     // Delay time.
     MakeLabel(panel, "Label5(1)", "DELAY  TIME", TwRect(120, 1080, 1800, 210), caption);
     delTimeTxt_ = MakeTextBox(panel, "DelTimeTxt", "500", TwRect(120, 1290, 3480, 660),
-                          Font("Arial", 26.25, true), Qt::AlignRight | Qt::AlignVCenter);
+                              Font("Arial", 26.25, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeLabel(panel, "Label6", "ms", TwRect(3630, 1560, 420, 330), Font("Arial", 12, true));
 
     // Nudge bar.
     auto* nudge = MakePanel(panel, "NudgeBay", TwRect(4110, 1080, 2160, 870), QFrame::Sunken);
     nudge->setMouseTracking(true);
-    MakeLabel(nudge, "Label2(3)", "NUDGE BAR", TwRect(60, 30, 2040, 210), caption,
-              Qt::AlignCenter);
+    MakeLabel(nudge, "Label2(3)", "NUDGE BAR", TwRect(60, 30, 2040, 210), caption, Qt::AlignCenter);
     MakeLabel(nudge, "Label2(2)", "BPM", TwRect(60, 300, 600, 240), caption);
     MakeLabel(nudge, "Label2(1)", "DELAY", TwRect(60, 570, 600, 240), caption);
-    auto* tempoDn = MakeArrow(nudge, "TempoDn", Qt::DownArrow, TwRect(720, 270, 630, 270), "lower tempo");
-    auto* tempoUp = MakeArrow(nudge, "TempoUp", Qt::UpArrow, TwRect(1410, 270, 630, 270), "higher tempo");
-    auto* delayDn = MakeArrow(nudge, "DelayDn", Qt::DownArrow, TwRect(720, 555, 630, 270), "shorter delay");
-    auto* delayUp = MakeArrow(nudge, "DelayUp", Qt::UpArrow, TwRect(1410, 555, 630, 270), "longer delay");
+    auto* tempoDn =
+        MakeArrow(nudge, "TempoDn", Qt::DownArrow, TwRect(720, 270, 630, 270), "lower tempo");
+    auto* tempoUp =
+        MakeArrow(nudge, "TempoUp", Qt::UpArrow, TwRect(1410, 270, 630, 270), "higher tempo");
+    auto* delayDn =
+        MakeArrow(nudge, "DelayDn", Qt::DownArrow, TwRect(720, 555, 630, 270), "shorter delay");
+    auto* delayUp =
+        MakeArrow(nudge, "DelayUp", Qt::UpArrow, TwRect(1410, 555, 630, 270), "longer delay");
     connect(tempoUp, &QToolButton::clicked, this, &MainFrm::TempoUp_Click);
     connect(tempoDn, &QToolButton::clicked, this, &MainFrm::TempoDn_Click);
     connect(delayUp, &QToolButton::clicked, this, &MainFrm::DelayUp_Click);
@@ -291,31 +321,48 @@ struct MenuRow {
 
 void MainFrm::buildMenus() {
     static const MenuRow kRows[] = {
-        {"OptionsMnu", Kind::Entry, "ResetTempoMnu", "&Reset to 120bpm", "F12", &MainFrm::ResetTempo_Click},
+        {"OptionsMnu", Kind::Entry, "ResetTempoMnu", "&Reset to 120bpm", "F12",
+         &MainFrm::ResetTempo_Click},
         {"OptionsMnu", Kind::Submenu, "ResetTSMnu", "Reset &Time Signature", "", nullptr},
-        {"ResetTSMnu", Kind::Entry, "Reset34Mnu", "Re&set to 3/4", "F3", &MainFrm::Reset34Mnu_Click},
-        {"ResetTSMnu", Kind::Entry, "Reset44Mnu", "R&eset to 4/4", "F4", &MainFrm::Reset44Mnu_Click},
+        {"ResetTSMnu", Kind::Entry, "Reset34Mnu", "Re&set to 3/4", "F3",
+         &MainFrm::Reset34Mnu_Click},
+        {"ResetTSMnu", Kind::Entry, "Reset44Mnu", "R&eset to 4/4", "F4",
+         &MainFrm::Reset44Mnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
-        {"OptionsMnu", Kind::Entry, "DisplayPrefsMnu", "&Display Preferences", "Ctrl+D", &MainFrm::DisplayPrefsMnu_Click},
-        {"OptionsMnu", Kind::Checkable, "ShowGridMnu", "Show &Grid", "Ctrl+G", &MainFrm::ShowGrid_Click},
+        {"OptionsMnu", Kind::Entry, "DisplayPrefsMnu", "&Display Preferences", "Ctrl+D",
+         &MainFrm::DisplayPrefsMnu_Click},
+        {"OptionsMnu", Kind::Checkable, "ShowGridMnu", "Show &Grid", "Ctrl+G",
+         &MainFrm::ShowGrid_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Checkable, "MetroMnu", "Clic&k On", "Ctrl+K", &MainFrm::MetroOnOff},
-        {"OptionsMnu", Kind::Checkable, "MidClikMnu", "MIDI Cl&ick", "Ctrl+I", &MainFrm::MidClikMnu_Click},
-        {"OptionsMnu", Kind::Checkable, "AudiOutMnu", "Audi&o Click", "Ctrl+O", &MainFrm::AudiOutMnu_Click},
+        {"OptionsMnu", Kind::Checkable, "MidClikMnu", "MIDI Cl&ick", "Ctrl+I",
+         &MainFrm::MidClikMnu_Click},
+        {"OptionsMnu", Kind::Checkable, "AudiOutMnu", "Audi&o Click", "Ctrl+O",
+         &MainFrm::AudiOutMnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
-        {"OptionsMnu", Kind::Entry, "PrintingMnu", "&Printing", "Ctrl+P", &MainFrm::PrintingMnu_Click},
-        {"OptionsMnu", Kind::Entry, "MidiSetupMnu", "&MIDI Setup", "Ctrl+M", &MainFrm::MidiSetupMnu_Click},
+        {"OptionsMnu", Kind::Entry, "PrintingMnu", "&Printing", "Ctrl+P",
+         &MainFrm::PrintingMnu_Click},
+        {"OptionsMnu", Kind::Entry, "MidiSetupMnu", "&MIDI Setup", "Ctrl+M",
+         &MainFrm::MidiSetupMnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::ExitMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q", &MainFrm::ChordCueMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S", &MainFrm::SampleCalcMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U", &MainFrm::GuitarMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T", &MainFrm::TapTempoMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "SongLengthMnu", "Song &Length", "Ctrl+L", &MainFrm::SongLengthMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "BarsPMMnu", "&Bars Per Min", "Ctrl+B", &MainFrm::BarsPMMnu_Click},
-        {"AccessoriesMnu", Kind::Entry, "StopwatchMnu", "Stop&watch", "Ctrl+W", &MainFrm::StopwatchMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q",
+         &MainFrm::ChordCueMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S",
+         &MainFrm::SampleCalcMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U",
+         &MainFrm::GuitarMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T",
+         &MainFrm::TapTempoMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "SongLengthMnu", "Song &Length", "Ctrl+L",
+         &MainFrm::SongLengthMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "BarsPMMnu", "&Bars Per Min", "Ctrl+B",
+         &MainFrm::BarsPMMnu_Click},
+        {"AccessoriesMnu", Kind::Entry, "StopwatchMnu", "Stop&watch", "Ctrl+W",
+         &MainFrm::StopwatchMnu_Click},
         {"AccessoriesMnu", Kind::Separator, "", "", "", nullptr},
-        {"AccessoriesMnu", Kind::Entry, "CalculatorMnu", "MS C&alculator", "Ctrl+A", &MainFrm::Calculator_Click},
+        {"AccessoriesMnu", Kind::Entry, "CalculatorMnu", "MS C&alculator", "Ctrl+A",
+         &MainFrm::Calculator_Click},
         {"HelpMnu", Kind::Entry, "UsingMnu", "&Using Tempolan Pro", "F1", &MainFrm::UsingMnu_Click},
         {"HelpMnu", Kind::Entry, "AboutMnu", "&About Tempolan Pro", "F2", &MainFrm::AboutMnu_Click},
     };
@@ -357,13 +404,17 @@ void MainFrm::buildMenus() {
     calculatorMnu_ = findChild<QAction*>("CalculatorMnu");
 }
 
-void MainFrm::Reset34Mnu_Click() { ResetTimeSignature("3"); }
+void MainFrm::Reset34Mnu_Click() {
+    ResetTimeSignature("3");
+}
 void MainFrm::ChordCueMnu_Click() {
     QWidget* chordCue = context_.forms.get("CQ1Frm");
     chordCue->show();
     chordCue->activateWindow();
 }
-void MainFrm::Reset44Mnu_Click() { ResetTimeSignature("4"); }
+void MainFrm::Reset44Mnu_Click() {
+    ResetTimeSignature("4");
+}
 void MainFrm::DisplayPrefsMnu_Click() {
     QWidget* prefs = context_.forms.get("ColourFrm");
     prefs->show();
@@ -377,7 +428,9 @@ void MainFrm::PrintingMnu_Click() {
     print->raise();
     print->activateWindow();
 }
-void MainFrm::MidiSetupMnu_Click() { context_.forms.get("SetMIDIfrm")->show(); }
+void MainFrm::MidiSetupMnu_Click() {
+    context_.forms.get("SetMIDIfrm")->show();
+}
 void MainFrm::SampleCalcMnu_Click() {
     QWidget* sampleCalc = context_.forms.get("SampCalcFrm");
     sampleCalc->showNormal();
@@ -396,7 +449,9 @@ void MainFrm::TapTempoMnu_Click() {
     tapTempo->raise();
     tapTempo->activateWindow();
 }
-void MainFrm::ExitMnu_Click() { context_.control.confirmExit(false); }
+void MainFrm::ExitMnu_Click() {
+    context_.control.confirmExit(false);
+}
 void MainFrm::SongLengthMnu_Click() {
     context_.state.Requests.SongLengthRequested = true;
     context_.forms.get("SngLengthFrm")->show();
@@ -474,9 +529,19 @@ ColourTargets MainFrm::colourTargets() const {
               "Picture3", "Label6", "QuantFracCombo", "ComboQType", "DelTimeTxt"};
     for (int i = 0; i <= 12; ++i) t.label << QString("Label1(%1)").arg(i);
     for (int i = 0; i <= 3; ++i) t.label << QString("Label2(%1)").arg(i);
-    t.label << "Label4" << "Label5(1)" << "Label5(2)" << "zerolabel(0)" << "zerolabel(1)"
-            << "zerolabel(2)" << "Label8" << "graphDTlbl" << "GraphDT2lbl" << "StatusMsgPanel"
-            << "MetCheck" << "Label3" << "SSCommand1";
+    t.label << "Label4"
+            << "Label5(1)"
+            << "Label5(2)"
+            << "zerolabel(0)"
+            << "zerolabel(1)"
+            << "zerolabel(2)"
+            << "Label8"
+            << "graphDTlbl"
+            << "GraphDT2lbl"
+            << "StatusMsgPanel"
+            << "MetCheck"
+            << "Label3"
+            << "SSCommand1";
     return t;
 }
 
@@ -492,7 +557,8 @@ void MainFrm::TempoTxt_Change() {
     TimingState& t = timing_;
     TempoCheck check = CheckTempoText(S(tempoTxt_->text()));
     switch (check.verdict) {
-        case TempoVerdict::Ignore: return;
+        case TempoVerdict::Ignore:
+            return;
         case TempoVerdict::ResetError:
             t.DelayEditing = false;
             ShowMessage(context_, msg::kTempoError);
@@ -508,7 +574,8 @@ void MainFrm::TempoTxt_Change() {
             ShowMessage(context_, msg::kTempoHigh);
             tempoTxt_->setText(kTempoHighReset);
             return;
-        case TempoVerdict::Accept: break;
+        case TempoVerdict::Accept:
+            break;
     }
     tempoTxt_->setText(Q(Format00(check.value)));
     t.Tempo = NumericValue(S(tempoTxt_->text()));
@@ -556,16 +623,32 @@ void MainFrm::step(QLineEdit* box, bool delayDrives, double by) {
     box->setText(Q(FormatGeneral(LeadingValue(S(box->text())) + by)));
 }
 
-void MainFrm::SpinButton3_SpinUp() { step(tempoTxt_, false, 1); }
-void MainFrm::SpinButton3_SpinDown() { step(tempoTxt_, false, -1); }
-void MainFrm::TempoUp_Click() { step(tempoTxt_, false, 0.1); }
-void MainFrm::TempoDn_Click() { step(tempoTxt_, false, -0.1); }
-void MainFrm::DelayUp_Click() { step(delTimeTxt_, true, 10); }
-void MainFrm::DelayDn_Click() { step(delTimeTxt_, true, -10); }
+void MainFrm::SpinButton3_SpinUp() {
+    step(tempoTxt_, false, 1);
+}
+void MainFrm::SpinButton3_SpinDown() {
+    step(tempoTxt_, false, -1);
+}
+void MainFrm::TempoUp_Click() {
+    step(tempoTxt_, false, 0.1);
+}
+void MainFrm::TempoDn_Click() {
+    step(tempoTxt_, false, -0.1);
+}
+void MainFrm::DelayUp_Click() {
+    step(delTimeTxt_, true, 10);
+}
+void MainFrm::DelayDn_Click() {
+    step(delTimeTxt_, true, -10);
+}
 
-void MainFrm::MetCheck_Click() { TempoTxt_Change(); }
+void MainFrm::MetCheck_Click() {
+    TempoTxt_Change();
+}
 
-void MainFrm::ResetTempo_Click() { tempoTxt_->setText("120.00"); }
+void MainFrm::ResetTempo_Click() {
+    tempoTxt_->setText("120.00");
+}
 
 void MainFrm::ResetTimeSignature(const char* top) {
     tstTxt_->setText(top);
@@ -691,9 +774,15 @@ void MainFrm::ShowGrid_Click() {
 
 // ---- Status line, calculator, closing --------------------------------------------------
 
-QString MainFrm::statusText() const { return statusMsgPanel_->text(); }
-void MainFrm::setStatusText(const QString& text) { statusMsgPanel_->setText(text); }
-void MainFrm::setStatusLineVisible(bool visible) { statusMsgPanel_->setVisible(visible); }
+QString MainFrm::statusText() const {
+    return statusMsgPanel_->text();
+}
+void MainFrm::setStatusText(const QString& text) {
+    statusMsgPanel_->setText(text);
+}
+void MainFrm::setStatusLineVisible(bool visible) {
+    statusMsgPanel_->setVisible(visible);
+}
 
 void MainFrm::HiTime1_Timer() {
     int ticks = ++context_.state.StartupTicks;
@@ -701,7 +790,9 @@ void MainFrm::HiTime1_Timer() {
     if (ticks == 11) hiTime1_->setEnabled(false);
 }
 
-void MainFrm::ExitBtn_Click() { context_.control.confirmExit(false); }
+void MainFrm::ExitBtn_Click() {
+    context_.control.confirmExit(false);
+}
 
 void MainFrm::Calculator_Click() {
     if (context_.control.startCalculator()) {
@@ -754,7 +845,9 @@ void MainFrm::AudiOutMnu_Click() {
     audiOutMnu_->setChecked(metronome_.state.AudioClick);
 }
 
-QColor MainFrm::ledColour() const { return ledPanel_->palette().color(QPalette::Window); }
+QColor MainFrm::ledColour() const {
+    return ledPanel_->palette().color(QPalette::Window);
+}
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {

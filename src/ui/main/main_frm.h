@@ -23,7 +23,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QToolButton>
-
 #include <map>
 
 #include "logic/timing/grid_layout.h"
@@ -39,7 +38,7 @@ class Metronome;
 
 class MainFrm : public QMainWindow, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "MainFrm";
     explicit MainFrm(AppContext& context);
     void load();
@@ -113,11 +112,11 @@ public:
     void setStatusText(const QString& text);
     void setStatusLineVisible(bool visible);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildUpperPanel(QWidget* area);
     void buildGrid(QWidget* area);
     void buildStatusLine(QWidget* area);

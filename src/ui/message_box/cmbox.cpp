@@ -57,9 +57,9 @@ CMBox::CMBox(AppContext& context) : context_(context) {
     connect(okBtn_, &QPushButton::clicked, this, &CMBox::OKBtn_Click);
 
     static constexpr const char* kSourceNames[4] = {"QuestionIcon", "InfoIcon", "ExclaimIcon",
-                                                     "AppIconImg"};
+                                                    "AppIconImg"};
     static constexpr const char* kSpokenNames[4] = {"Question", "Information", "Exclamation",
-                                                     "Tempolan Pro"};
+                                                    "Tempolan Pro"};
     for (int i = 0; i < 4; ++i) {
         iconSources_[i] = new QLabel(this);
         iconSources_[i]->setObjectName(kSourceNames[i]);
@@ -97,7 +97,9 @@ void CMBox::fill(const QString& text, IconKind icon, const QString& title, Butto
     okBtn_->setFocus();
 }
 
-void CMBox::CanclBtn_Click() { close(); }
+void CMBox::CanclBtn_Click() {
+    close();
+}
 
 void CMBox::OKBtn_Click() {
     if (!canclBtn_->isHidden())

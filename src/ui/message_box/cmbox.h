@@ -15,7 +15,7 @@ namespace tempolan {
 
 class CMBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "CMBox";
     explicit CMBox(AppContext& context);
     void load();
@@ -25,11 +25,11 @@ public:
     void CanclBtn_Click();
     void OKBtn_Click();
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void takeFocusBack(QWindow* focused);
 
     AppContext& context_;

@@ -25,14 +25,24 @@ const char* const kNoInputDeviceTip = "No MIDI input device found";
 const TipRow kTips[] = {
     {"SetMIDIfrm", kMove, " Select the MIDI in device."},
     {"SSPanel1", kMove, " You can select one MIDI out device from the list."},
-    {"SSFrame1", kMove, " The metronome will use the MIDI channel set. You can also change patches for other MIDI channels."},
-    {"lst_sound_list", kMove, " Select the patch for the current MIDI channel. Choose General MIDI or numeric options."},
-    {"SSCommand6", kMove, " GM patches are General MIDI standards. You can also view patches numerically starting at either 00 or 01."},
-    {"SSPanel7", kMove, " You can set different notes and velocities for the metronome downbeat and count beats."},
-    {"DnBtVelTxt", kMove, " You can set different notes and velocities for the metronome downbeat and count beats."},
-    {"SSPanel7", QEvent::MouseButtonPress, " You can select the note and the velocity for both metronome clicks."},
-    {"SSPanel4", kMove, " The MIDI In indicator is simply a guide to whether MIDI events are being received."},
-    {"MIDIthruCheck", kMove, " If MIDI Thru is checked MIDI-in signals are passed to the MIDI-out."},
+    {"SSFrame1", kMove,
+     " The metronome will use the MIDI channel set. You can also change patches for other MIDI "
+     "channels."},
+    {"lst_sound_list", kMove,
+     " Select the patch for the current MIDI channel. Choose General MIDI or numeric options."},
+    {"SSCommand6", kMove,
+     " GM patches are General MIDI standards. You can also view patches numerically starting at "
+     "either 00 or 01."},
+    {"SSPanel7", kMove,
+     " You can set different notes and velocities for the metronome downbeat and count beats."},
+    {"DnBtVelTxt", kMove,
+     " You can set different notes and velocities for the metronome downbeat and count beats."},
+    {"SSPanel7", QEvent::MouseButtonPress,
+     " You can select the note and the velocity for both metronome clicks."},
+    {"SSPanel4", kMove,
+     " The MIDI In indicator is simply a guide to whether MIDI events are being received."},
+    {"MIDIthruCheck", kMove,
+     " If MIDI Thru is checked MIDI-in signals are passed to the MIDI-out."},
     {"SSCommand1", kMove, " Sends MIDI all-notes-off message."},
     {"MIDIoffBtn", kMove, " Closes all the MIDI devices in use by Tempolan Pro."},
     {"ResetMidiDevsBtn", kMove, " Closes all MIDI devices in use by Tempolan Pro then resets."},
@@ -110,7 +120,8 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     // MIDI in.
     auto* inGroup = MakePanel(this, "SSPanel4", QRect(8, 28, 404, 58), QFrame::Sunken);
     MakeLabel(inGroup, "MidInLbl", "MIDI-IN DEVICE...", QRect(8, 4, 200, 14), small);
-    midInDevCmb_ = DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
+    midInDevCmb_ =
+        DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
     midInDevCmb_->setAccessibleDescription("The MIDI In device");
     connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidInDevCmb_Click);
     thruCheck_ = new QCheckBox("MIDI THRU", inGroup);
@@ -131,7 +142,8 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     // MIDI out.
     auto* outGroup = MakePanel(this, "SSPanel1", QRect(8, 92, 404, 52), QFrame::Sunken);
     MakeLabel(outGroup, "MidOutLbl", "MIDI-OUT DEVICE...", QRect(8, 4, 200, 14), small);
-    midOutDevCmb_ = DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
+    midOutDevCmb_ =
+        DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
     midOutDevCmb_->setAccessibleDescription("The MIDI Out device");
     connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidOutDevCmb_Click);
 
@@ -173,9 +185,11 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     };
     connect(MakeButton(frame, "SSCommand6", "&GM", QRect(334, 20, 62, 26), "General MIDI patches"),
             &QPushButton::clicked, this, [mode] { mode(PatchListMode::GeneralMidi); });
-    connect(MakeButton(frame, "OOSelect", "0&0", QRect(334, 52, 62, 26), "numbered patches beginning '00'"),
+    connect(MakeButton(frame, "OOSelect", "0&0", QRect(334, 52, 62, 26),
+                       "numbered patches beginning '00'"),
             &QPushButton::clicked, this, [mode] { mode(PatchListMode::NumbersFrom00); });
-    connect(MakeButton(frame, "SSCommand7", "0&1", QRect(334, 84, 62, 26), "numbered patches beginning '01'"),
+    connect(MakeButton(frame, "SSCommand7", "0&1", QRect(334, 84, 62, 26),
+                       "numbered patches beginning '01'"),
             &QPushButton::clicked, this, [mode] { mode(PatchListMode::NumbersFrom01); });
 
     // Metronome clicks.
@@ -184,17 +198,21 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     MakeLabel(clicks, "DnBtLbl", "DOWNBEAT", QRect(8, 18, 100, 14), small);
     MakeLabel(clicks, "CountLbl", "TIME COUNT", QRect(206, 18, 100, 14), small);
     dnBtCombo_ = NoteBox(clicks, "DnBtCombo", QRect(8, 34, 104, 22), "downbeat sound");
-    dnBtVelTxt_ = VelocityBox(clicks, "DnBtVelTxt", kDefaultDownbeatVelocityText.data(), QRect(116, 34, 36, 22));
+    dnBtVelTxt_ = VelocityBox(clicks, "DnBtVelTxt", kDefaultDownbeatVelocityText.data(),
+                              QRect(116, 34, 36, 22));
     countCombo_ = NoteBox(clicks, "CountCombo", QRect(206, 34, 104, 22), "count sound");
-    countVelTxt_ = VelocityBox(clicks, "CountVelTxt", kDefaultCountVelocityText.data(), QRect(314, 34, 36, 22));
+    countVelTxt_ = VelocityBox(clicks, "CountVelTxt", kDefaultCountVelocityText.data(),
+                               QRect(314, 34, 36, 22));
     auto velocitySpin = [this, clicks](const char* name, int x, QLineEdit* box) {
         auto* spin = new SpinButton(name, 250, clicks);
         spin->setGeometry(x, 34, 14, 22);
         spin->setToolTip("adjust velocity");
-        connect(spin, &SpinButton::spinUp, this,
-                [box] { box->setText(Q(FormatGeneral(RoundHalfEven(LeadingValue(S(box->text()))) + 1))); });
-        connect(spin, &SpinButton::spinDown, this,
-                [box] { box->setText(Q(FormatGeneral(RoundHalfEven(LeadingValue(S(box->text()))) - 1))); });
+        connect(spin, &SpinButton::spinUp, this, [box] {
+            box->setText(Q(FormatGeneral(RoundHalfEven(LeadingValue(S(box->text()))) + 1)));
+        });
+        connect(spin, &SpinButton::spinDown, this, [box] {
+            box->setText(Q(FormatGeneral(RoundHalfEven(LeadingValue(S(box->text()))) - 1)));
+        });
     };
     velocitySpin("SpinButton2", 154, dnBtVelTxt_);
     velocitySpin("SpinButton3", 352, countVelTxt_);
@@ -204,17 +222,21 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     tstCountCmd_ = MakeButton(clicks, "TstCountCmd", "", QRect(370, 34, 20, 22), "test sound");
 
     // The MIDI buttons.
-    connect(MakeButton(this, "SSCommand1", "&NOTES OFF", QRect(8, 350, 92, 24), "kill any existing notes"),
+    connect(MakeButton(this, "SSCommand1", "&NOTES OFF", QRect(8, 350, 92, 24),
+                       "kill any existing notes"),
             &QPushButton::clicked, this, &SetMIDIfrm::NotesOff_Click);
-    connect(MakeButton(this, "MIDIoffBtn", "&CLOSE MIDI", QRect(106, 350, 92, 24), "terminate MIDI access"),
+    connect(MakeButton(this, "MIDIoffBtn", "&CLOSE MIDI", QRect(106, 350, 92, 24),
+                       "terminate MIDI access"),
             &QPushButton::clicked, this, &SetMIDIfrm::CloseMidi_Click);
-    connect(MakeButton(this, "ResetMidiDevsBtn", "&TOTAL RESET", QRect(204, 350, 104, 24), "reset MIDI system "),
+    connect(MakeButton(this, "ResetMidiDevsBtn", "&TOTAL RESET", QRect(204, 350, 104, 24),
+                       "reset MIDI system "),
             &QPushButton::clicked, this, &SetMIDIfrm::TotalReset_Click);
     okBtn_ = MakeButton(this, "SSCommand3", "&OK", QRect(340, 350, 72, 24));
     connect(okBtn_, &QPushButton::clicked, this, &QWidget::hide);
 
     // Watched only once every control the filter compares with exists.
-    for (QWidget* w : {titlePanel_, static_cast<QWidget*>(tstDnBtCmd_), static_cast<QWidget*>(tstCountCmd_)})
+    for (QWidget* w :
+         {titlePanel_, static_cast<QWidget*>(tstDnBtCmd_), static_cast<QWidget*>(tstCountCmd_)})
         w->installEventFilter(this);
     new StatusTips(this, kTips, context_.control);
 }
@@ -370,8 +392,12 @@ void SetMIDIfrm::click(QComboBox* note, QLineEdit* velocity) {
     out_->send();
 }
 
-void SetMIDIfrm::MBtTop() { click(dnBtCombo_, dnBtVelTxt_); }
-void SetMIDIfrm::MBtBtm() { click(countCombo_, countVelTxt_); }
+void SetMIDIfrm::MBtTop() {
+    click(dnBtCombo_, dnBtVelTxt_);
+}
+void SetMIDIfrm::MBtBtm() {
+    click(countCombo_, countVelTxt_);
+}
 
 void SetMIDIfrm::velocityChanged(QLineEdit* box) {
     QString corrected = Q(CorrectedVelocityText(S(box->text())));

@@ -22,7 +22,7 @@ namespace tempolan {
 
 class SetMIDIfrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "SetMIDIfrm";
     explicit SetMIDIfrm(AppContext& context);
     ~SetMIDIfrm() override;
@@ -44,12 +44,12 @@ public:
     void CloseMidi_Click();
     void TotalReset_Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildDeviceLists();
     void click(QComboBox* note, QLineEdit* velocity);
     void velocityChanged(QLineEdit* box);

@@ -140,8 +140,8 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     for (QPushButton* b : {transpDnBtn_, transpUpBtn_}) b->setFont(caption);
 
     // A length and the samples in it.
-    MakeLabel(ssPanel1, "SLLabel1(6)", "LENGTH (secs)", TwRect(6240, 930, 945, 210),
-              narrowCaption, Qt::AlignCenter);
+    MakeLabel(ssPanel1, "SLLabel1(6)", "LENGTH (secs)", TwRect(6240, 930, 945, 210), narrowCaption,
+              Qt::AlignCenter);
     sampLthTxt_ = MakeTextBox(ssPanel1, "SampLthTxt", "1.00", TwRect(6240, 1155, 945, 450), value,
                               Qt::AlignRight | Qt::AlignVCenter);
     sampLthTxt_->setFrame(true);
@@ -251,7 +251,8 @@ void SampCalcFrm::rateUpdate(float rate) {
     model.SampleRate = rate;
     sampleSumLbl_->setText(Q(SamplesPerDelay(model.state, model.SampleRate)));
     showSamplesPerCycle();
-    if (const auto total = SamplesInLength(S(sampLthTxt_->text()), S(sampRateCombo_->currentText())))
+    if (const auto total =
+            SamplesInLength(S(sampLthTxt_->text()), S(sampRateCombo_->currentText())))
         totSamLbl_->setText(Q(*total));
 }
 

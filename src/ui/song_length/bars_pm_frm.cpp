@@ -19,7 +19,8 @@ namespace {
 
 const TipRow kTips[] = {
     {"SSPanel6", QEvent::MouseMove,
-     " Bars/minute display shows the number of bars in one minute with the current tempo and time signature (automatic only)."},
+     " Bars/minute display shows the number of bars in one minute with the current tempo and time "
+     "signature (automatic only)."},
 };
 
 }  // namespace
@@ -38,13 +39,14 @@ BarsPMfrm::BarsPMfrm(AppContext& context) : context_(context) {
     setFixedSize(Tw(kToolColumnWidth), Tw(kBarsPMHeight));
     FillBackground(this, FromColourValue(kButtonFace));
 
-    QFrame* panel = MakePanel(this, "SSPanel6", TwRect(0, 0, kToolColumnWidth, kBarsPMHeight), QFrame::Raised);
+    QFrame* panel =
+        MakePanel(this, "SSPanel6", TwRect(0, 0, kToolColumnWidth, kBarsPMHeight), QFrame::Raised);
     FillBackground(panel, FromColourValue(kButtonFace));
     QFrame* picture4 = MakePanel(panel, "Picture4", TwRect(120, 105, 1380, 390), QFrame::Sunken);
-    barsPMtxt_ = MakeLabel(picture4, "BarsPMtxt", "30.00", TwRect(0, 0, 1380, 390), Font("Arial", 12, true),
-                           Qt::AlignCenter);
-    MakeLabel(panel, "Label5(0)", "BARS / MIN.", TwRect(120, 540, 1380, 210), Font("Arial", 6.75, true),
-              Qt::AlignCenter);
+    barsPMtxt_ = MakeLabel(picture4, "BarsPMtxt", "30.00", TwRect(0, 0, 1380, 390),
+                           Font("Arial", 12, true), Qt::AlignCenter);
+    MakeLabel(panel, "Label5(0)", "BARS / MIN.", TwRect(120, 540, 1380, 210),
+              Font("Arial", 6.75, true), Qt::AlignCenter);
 
     new StatusTips(this, kTips, context_.control);
 

@@ -14,17 +14,17 @@ namespace tempolan {
 
 class BarsPMfrm : public QWidget, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "BarsPMfrm";
     explicit BarsPMfrm(AppContext& context);
     void load();
 
     ColourTargets colourTargets() const override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext& context_;
     QLabel* barsPMtxt_ = nullptr;
 };

@@ -18,7 +18,8 @@ namespace {
 
 const TipRow kTips[] = {
     {"SSPanel1", QEvent::MouseMove,
-     " The Song Length panel calculates song lengths in bars or seconds based on the current tempo and time signature."},
+     " The Song Length panel calculates song lengths in bars or seconds based on the current tempo "
+     "and time signature."},
 };
 
 }  // namespace
@@ -43,10 +44,13 @@ SngLengthFrm::SngLengthFrm(AppContext& context)
     FillBackground(panel, FromColourValue(kButtonFace));
     const QFont value = Font("Arial", 12, true);
     const QFont caption = Font("Arial", 6.75, true);
-    secsTxt_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value, Qt::AlignCenter);
-    MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption, Qt::AlignCenter)
+    secsTxt_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value,
+                           Qt::AlignCenter);
+    MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption,
+              Qt::AlignCenter)
         ->setBuddy(secsTxt_);  // a screen reader names the box by its caption
-    barsTxt_ = MakeTextBox(panel, "BarsTxt", "90.00", TwRect(120, 795, 1380, 390), value, Qt::AlignCenter);
+    barsTxt_ =
+        MakeTextBox(panel, "BarsTxt", "90.00", TwRect(120, 795, 1380, 390), value, Qt::AlignCenter);
     MakeLabel(panel, "SLLabel1(1)", "BARS", TwRect(120, 1200, 1380, 210), caption, Qt::AlignCenter)
         ->setBuddy(barsTxt_);
     secsTxt_->setAccessibleDescription("The song's length in seconds");
@@ -59,7 +63,8 @@ SngLengthFrm::SngLengthFrm(AppContext& context)
 
     new StatusTips(this, kTips, context_.control);
 
-    connect(&context_.timing, &TimingModel::lengthRecalculationDue, this, &SngLengthFrm::CalcLength);
+    connect(&context_.timing, &TimingModel::lengthRecalculationDue, this,
+            &SngLengthFrm::CalcLength);
 }
 
 void SngLengthFrm::load() {
@@ -70,7 +75,9 @@ void SngLengthFrm::load() {
     CalcLength();
 }
 
-const SongLengthState& SngLengthFrm::length() const { return length_; }
+const SongLengthState& SngLengthFrm::length() const {
+    return length_;
+}
 
 ColourTargets SngLengthFrm::colourTargets() const {
     ColourTargets t;

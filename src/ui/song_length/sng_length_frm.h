@@ -20,7 +20,7 @@ namespace tempolan {
 
 class SngLengthFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "SngLengthFrm";
     explicit SngLengthFrm(AppContext& context);
     void load();
@@ -31,11 +31,11 @@ public:
     void CalcLength();
     const SongLengthState& length() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void SecsTxt_Change();
     void BarsTxt_Change();
 

@@ -17,7 +17,7 @@ namespace tempolan {
 
 class SplashFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "SplashFrm";
     explicit SplashFrm(AppContext& context);
     void load();
@@ -30,12 +30,12 @@ public:
     // Closes the window and shows the main window (a click, a key or the timer).
     void closeAndShowMain();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext& context_;
     QLabel* notesImg_;
     HiTime* animTimer_;

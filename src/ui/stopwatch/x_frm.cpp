@@ -48,7 +48,9 @@ QPixmap ButtonPicture(bool go, QSize size) {
 
 // Every press counts, the second of a double click too (it arrives as a press before the
 // double-click event, which is swallowed so the button does nothing more with it).
-bool IsMouseDown(QEvent::Type type) { return type == QEvent::MouseButtonPress; }
+bool IsMouseDown(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress;
+}
 
 // A key going down that works the buttons, a held key's repeats included; the focus keys
 // still move the focus.
@@ -74,7 +76,8 @@ XFrm::XFrm(AppContext& context) : context_(context) {
     setFixedSize(Tw(kToolColumnWidth), Tw(kStopwatchHeight));
     FillBackground(this, FromColourValue(kButtonFace));
 
-    QFrame* panel = MakePanel(this, "SSPanel1", TwRect(0, 0, kToolColumnWidth, kStopwatchHeight), QFrame::Raised);
+    QFrame* panel = MakePanel(this, "SSPanel1", TwRect(0, 0, kToolColumnWidth, kStopwatchHeight),
+                              QFrame::Raised);
     FillBackground(panel, FromColourValue(kButtonFace));
     QFrame* picture1 = MakePanel(panel, "Picture1", TwRect(75, 90, 1470, 480), QFrame::Sunken);
     timeDisp_ = MakeLabel(picture1, "TimeDisp", kWatchMouseResetText, TwRect(15, 15, 1425, 450),
@@ -93,7 +96,8 @@ XFrm::XFrm(AppContext& context) : context_(context) {
     stStpBtn_ = MakeButton(panel, "StStpBtn", "", TwRect(210, 900, kButtonSize, kButtonSize));
     stStpBtn_->setIconSize(pictureSize);
     stStpBtn_->setIcon(goIco_->pixmap());
-    resetBtn_ = MakeButton(panel, "ResetBtn", "reset", TwRect(840, 900, kButtonSize, kButtonSize), "reset");
+    resetBtn_ =
+        MakeButton(panel, "ResetBtn", "reset", TwRect(840, 900, kButtonSize, kButtonSize), "reset");
     resetBtn_->setFont(Font("Arial", 6.75, true));
     for (QPushButton* b : {stStpBtn_, resetBtn_}) b->installEventFilter(this);
 
@@ -152,7 +156,8 @@ void XFrm::showTime(const QString& text) {
 bool XFrm::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = IsMouseDown(event->type());
     const bool key = IsKeyDown(event);
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == stStpBtn_ || watched == resetBtn_))
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == stStpBtn_ || watched == resetBtn_))
         return true;
     if (!mouse && !key) return QWidget::eventFilter(watched, event);
     if (watched == stStpBtn_) {

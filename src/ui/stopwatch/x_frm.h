@@ -22,7 +22,7 @@ class HiTime;
 
 class XFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "XFrm";
     explicit XFrm(AppContext& context);
     void load();
@@ -31,11 +31,11 @@ public:
 
     bool isRunning() const { return watch_.Running; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Timer1_Timer();
     void StartStop();
     void ResetByMouse();

@@ -20,11 +20,17 @@ namespace {
 
 constexpr QEvent::Type kMove = QEvent::MouseMove;
 const TipRow kTips[] = {
-    {"TapBtn", QEvent::FocusIn, " Press the Spacebar or the &TAP button in time with the beat to find the tempo."},
+    {"TapBtn", QEvent::FocusIn,
+     " Press the Spacebar or the &TAP button in time with the beat to find the tempo."},
     {"ResetBtn", kMove, " The &Reset button resets the tempo counter."},
-    {"SSCommand1", kMove, " The &Copy / Close button closes the Tap Tempo window and copies the tempo for calculations."},
-    {"Label2", kMove, " You can calibrate the tap-tempo utility by double-clicking the word 'TRIM'."},
-    {"SSPanel2", kMove, " Press the Spacebar or the &TAP button in time with the beat at least four times to find the tempo."},
+    {"SSCommand1", kMove,
+     " The &Copy / Close button closes the Tap Tempo window and copies the tempo for "
+     "calculations."},
+    {"Label2", kMove,
+     " You can calibrate the tap-tempo utility by double-clicking the word 'TRIM'."},
+    {"SSPanel2", kMove,
+     " Press the Spacebar or the &TAP button in time with the beat at least four times to find the "
+     "tempo."},
 };
 
 const QString kDashes = QString::fromLatin1(kNoTapTempo);
@@ -54,8 +60,8 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
     reset->setFont(Font("Arial", 6.75, true));
     reset->setFocusPolicy(Qt::NoFocus);
     connect(reset, &QPushButton::clicked, this, &TapTempFrm::ResetBtn_Click);
-    label2_ = MakeLabel(ssPanel1_, "Label2", "TRIM", TwRect(1020, 600, 540, 180), Font("Small Fonts", 5.25, false),
-                        Qt::AlignCenter);
+    label2_ = MakeLabel(ssPanel1_, "Label2", "TRIM", TwRect(1020, 600, 540, 180),
+                        Font("Small Fonts", 5.25, false), Qt::AlignCenter);
     SetTextColour(label2_, FromColourValue(0x008000));
     label2_->setToolTip("double-click to fine-tune");
 
@@ -65,13 +71,14 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
     tapBtn_ = MakeButton(ssPanel2_, "TapBtn", "TAP", TwRect(97, 75, 1425, 585));
     tapBtn_->setFont(Font("Arial", 14.25, true));
     tapBtn_->setFocusPolicy(Qt::StrongFocus);
-    auto* copyClose = MakeButton(ssPanel2_, "SSCommand1", "COPY / CLOSE", TwRect(97, 720, 1425, 270),
-                                 "sets this tempo as the main tempo");
+    auto* copyClose = MakeButton(ssPanel2_, "SSCommand1", "COPY / CLOSE",
+                                 TwRect(97, 720, 1425, 270), "sets this tempo as the main tempo");
     copyClose->setFont(Font("Arial", 6.75, true));
     copyClose->setFocusPolicy(Qt::NoFocus);
     connect(copyClose, &QPushButton::clicked, this, &TapTempFrm::SSCommand1_Click);
 
-    for (QWidget* w : {ssPanel1_, ssPanel2_, static_cast<QWidget*>(label2_), static_cast<QWidget*>(tapBtn_)})
+    for (QWidget* w :
+         {ssPanel1_, ssPanel2_, static_cast<QWidget*>(label2_), static_cast<QWidget*>(tapBtn_)})
         w->installEventFilter(this);
 
     timer1_ = new HiTime(TapTimerIntervalMs(kTapTrimDefault), this);
@@ -100,7 +107,8 @@ void TapTempFrm::place() {
     QWidget* main = context_.forms.get("MainFrm");
     if (!main) return;
     QPoint at = pos();
-    if (!(main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (!(main->windowState() &
+          (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         const QRect mainFrame = OuterFrame(main);
         at = QPoint(mainFrame.left() - OuterFrame(this).width(), mainFrame.top());
     }
@@ -135,9 +143,13 @@ void TapTempFrm::ResetBtn_Click() {
     focusTapButton();
 }
 
-void TapTempFrm::SetTrimInterval(int tapTrim) { timer1_->setInterval(TapTimerIntervalMs(tapTrim)); }
+void TapTempFrm::SetTrimInterval(int tapTrim) {
+    timer1_->setInterval(TapTimerIntervalMs(tapTrim));
+}
 
-void TapTempFrm::TimerOff() { timer1_->setEnabled(false); }
+void TapTempFrm::TimerOff() {
+    timer1_->setEnabled(false);
+}
 
 void TapTempFrm::SSCommand1_Click() {
     const QString shown = label1_->text();

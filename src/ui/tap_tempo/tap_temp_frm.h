@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
-
 #include <cstdint>
 
 #include "logic/tools/tap_tempo.h"
@@ -28,7 +27,7 @@ class HiTime;
 
 class TapTempFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "TapTempFrm";
     explicit TapTempFrm(AppContext& context);
     void load();
@@ -53,13 +52,13 @@ public:
     HiTime* timer1() const { return timer1_; }
     const TapCounter& counter() const { return counter_; }
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void place();
     void focusTapButton();
 

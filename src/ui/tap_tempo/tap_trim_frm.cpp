@@ -31,9 +31,10 @@ TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context) {
     setFixedSize(Tw(2850), Tw(840));
     FillBackground(this, FromColourValue(kButtonFace));
 
-    auto* text = MakeLabel(this, "Label1",
-                           "Use this facility to calibrate the Tap Tempo timing if necessary. The default is 60.",
-                           TwRect(90, 45, 2670, 390), Font("Arial Narrow", 6.75, false));
+    auto* text = MakeLabel(
+        this, "Label1",
+        "Use this facility to calibrate the Tap Tempo timing if necessary. The default is 60.",
+        TwRect(90, 45, 2670, 390), Font("Arial Narrow", 6.75, false));
     // Narrow type keeps the explanation to the two lines its box has.
     text->setWordWrap(true);
     text->setMouseTracking(true);
@@ -47,8 +48,9 @@ TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context) {
     // The arrow keys go the way they point: Right and Up raise the trim.
     hScroll1_->setInvertedControls(false);
     hScroll1_->setValue(kTapTrimDefault);
-    trimValueLbl_ = MakeLabel(this, "TrimValueLbl", QString::number(kTapTrimDefault), TwRect(2220, 465, 540, 285),
-                              Font("Arial", 9.75, true), Qt::AlignCenter);
+    trimValueLbl_ =
+        MakeLabel(this, "TrimValueLbl", QString::number(kTapTrimDefault),
+                  TwRect(2220, 465, 540, 285), Font("Arial", 9.75, true), Qt::AlignCenter);
     trimValueLbl_->setFrameShape(QFrame::Box);
     SetBackColour(trimValueLbl_, Qt::black);
     SetTextColour(trimValueLbl_, FromColourValue(0x0000FF));

@@ -13,18 +13,18 @@ namespace tempolan {
 
 class TapTrimFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kName = "TapTrimFrm";
     explicit TapTrimFrm(AppContext& context);
     void load();
 
     void HScroll1_Change(int value);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     AppContext& context_;
     QScrollBar* hScroll1_ = nullptr;
     QLabel* trimValueLbl_ = nullptr;

@@ -32,8 +32,8 @@ bool SpeaksItsCaption(QWidget* w) {
 
 void Describe(QWidget* w) {
     const QString caption = CaptionOf(w);
-    const QString tip = !w->accessibleDescription().isEmpty() ? w->accessibleDescription()
-                                                              : Spoken(w->toolTip());
+    const QString tip =
+        !w->accessibleDescription().isEmpty() ? w->accessibleDescription() : Spoken(w->toolTip());
     if (w->accessibleName().isEmpty() && !(SpeaksItsCaption(w) && !caption.isEmpty()))
         w->setAccessibleName(qobject_cast<QMenuBar*>(w) ? QString("Menu") : tip);
     if (w->accessibleDescription().isEmpty())

@@ -17,7 +17,7 @@ class PrintService;
 
 // The program-wide actions a window may ask for.
 class ProgramControl {
-public:
+  public:
     virtual ~ProgramControl() = default;
     // Writes the main window's status line (whether or not the line is shown).
     virtual void showTip(const QString& text) = 0;

@@ -118,7 +118,8 @@ QPixmap MessageIconPixmap(IconKind kind) {
             return style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
         case IconKind::Exclaim:
             return style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32);
-        case IconKind::AppIcon: return ProgramIconPixmap(32);
+        case IconKind::AppIcon:
+            return ProgramIconPixmap(32);
     }
     return {};
 }
@@ -173,14 +174,16 @@ QPixmap MetronomeSwitchPixmap(bool running, QSize size) {
     // A small metronome: a trapezoid body with its pendulum.
     const double w = size.width(), h = size.height();
     const double shift = running ? 1 : 0;
-    QPolygonF body({QPointF(w * 0.38 + shift, h * 0.2 + shift), QPointF(w * 0.62 + shift, h * 0.2 + shift),
-                    QPointF(w * 0.75 + shift, h * 0.82 + shift), QPointF(w * 0.25 + shift, h * 0.82 + shift)});
+    QPolygonF body(
+        {QPointF(w * 0.38 + shift, h * 0.2 + shift), QPointF(w * 0.62 + shift, h * 0.2 + shift),
+         QPointF(w * 0.75 + shift, h * 0.82 + shift), QPointF(w * 0.25 + shift, h * 0.82 + shift)});
     p.setPen(QPen(QColor(60, 40, 20), 1));
     p.setBrush(running ? QColor(200, 60, 40) : QColor(150, 100, 50));
     p.drawPolygon(body);
     p.setPen(QPen(QColor(240, 240, 240), 1.5));
     double swing = running ? -0.12 : 0.0;
-    p.drawLine(QPointF(w * 0.5 + shift, h * 0.75 + shift), QPointF(w * (0.5 + swing) + shift, h * 0.3 + shift));
+    p.drawLine(QPointF(w * 0.5 + shift, h * 0.75 + shift),
+               QPointF(w * (0.5 + swing) + shift, h * 0.3 + shift));
     return pm;
 }
 
@@ -244,15 +247,18 @@ QPixmap KeyboardButtonPicture(bool showing, QSize size) {
     pm.fill(QColor(192, 192, 192));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF keys(size.width() * 0.2, size.height() * 0.3, size.width() * 0.6, size.height() * 0.4);
+    const QRectF keys(size.width() * 0.2, size.height() * 0.3, size.width() * 0.6,
+                      size.height() * 0.4);
     p.drawPixmap(keys.toRect(), KeyboardPicture(keys.size().toSize()));
     // An arrow: into the panel to hide the keyboard, out of it to show it.
     p.setPen(QPen(QColor(0, 100, 0), std::max(1.0, size.width() / 16.0)));
     const double y = size.height() * 0.15, x0 = size.width() * 0.3, x1 = size.width() * 0.7;
     p.drawLine(QPointF(x0, y), QPointF(x1, y));
     const double tip = showing ? x1 : x0, back = showing ? -1 : 1;
-    p.drawLine(QPointF(tip, y), QPointF(tip + back * size.width() * 0.12, y - size.height() * 0.08));
-    p.drawLine(QPointF(tip, y), QPointF(tip + back * size.width() * 0.12, y + size.height() * 0.08));
+    p.drawLine(QPointF(tip, y),
+               QPointF(tip + back * size.width() * 0.12, y - size.height() * 0.08));
+    p.drawLine(QPointF(tip, y),
+               QPointF(tip + back * size.width() * 0.12, y + size.height() * 0.08));
     return pm;
 }
 

@@ -15,6 +15,8 @@ bool CopyTextToClipboard(const QString& text) {
     return true;
 }
 
-void SetClipboardUnavailableForTest(bool unavailable) { g_unavailable = unavailable; }
+void SetClipboardUnavailableForTest(bool unavailable) {
+    g_unavailable = unavailable;
+}
 
 }  // namespace tempolan

@@ -16,14 +16,23 @@ void ApplyTo(QWidget* window, Which which, const DisplayPrefs& p) {
     auto* coloured = dynamic_cast<ColouredWindow*>(window);
     if (!coloured) return;
     ColourTargets t = coloured->colourTargets();
-    const QStringList& names = which == Which::Back ? t.back : which == Which::Text ? t.text : t.label;
+    const QStringList& names = which == Which::Back   ? t.back
+                               : which == Which::Text ? t.text
+                                                      : t.label;
     for (const QString& name : names) {
-        QWidget* control = window->objectName() == name ? window : window->findChild<QWidget*>(name);
+        QWidget* control =
+            window->objectName() == name ? window : window->findChild<QWidget*>(name);
         if (!control) continue;
         switch (which) {
-            case Which::Back: SetBackColour(control, FromColourValue(p.DisplayBackColour)); break;
-            case Which::Text: SetTextColour(control, FromColourValue(p.DisplayTextColour)); break;
-            case Which::Label: SetTextColour(control, FromColourValue(p.LabelColour)); break;
+            case Which::Back:
+                SetBackColour(control, FromColourValue(p.DisplayBackColour));
+                break;
+            case Which::Text:
+                SetTextColour(control, FromColourValue(p.DisplayTextColour));
+                break;
+            case Which::Label:
+                SetTextColour(control, FromColourValue(p.LabelColour));
+                break;
         }
     }
 }
@@ -66,9 +75,15 @@ void GreenOnBlack(QWidget* control) {
     control->setPalette(pal);
 }
 
-void ApplyBackColour(AppContext& context) { ApplyEverywhere(context, Which::Back); }
-void ApplyTextColour(AppContext& context) { ApplyEverywhere(context, Which::Text); }
-void ApplyLabelColour(AppContext& context) { ApplyEverywhere(context, Which::Label); }
+void ApplyBackColour(AppContext& context) {
+    ApplyEverywhere(context, Which::Back);
+}
+void ApplyTextColour(AppContext& context) {
+    ApplyEverywhere(context, Which::Text);
+}
+void ApplyLabelColour(AppContext& context) {
+    ApplyEverywhere(context, Which::Label);
+}
 
 void ApplyColours(QWidget* window, const DisplayPrefs& prefs) {
     ApplyTo(window, Which::Back, prefs);

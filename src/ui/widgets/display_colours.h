@@ -18,7 +18,7 @@ struct ColourTargets {
 
 // Implemented by every window that takes the display colours.
 class ColouredWindow {
-public:
+  public:
     virtual ~ColouredWindow() = default;
     virtual ColourTargets colourTargets() const = 0;
     // The display preferences besides the colours (grid lines, the tips option), applied by

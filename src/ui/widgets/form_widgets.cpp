@@ -1,7 +1,6 @@
 #include "ui/widgets/form_widgets.h"
 
 #include <QPointer>
-
 #include <algorithm>
 
 namespace tempolan {

@@ -1,8 +1,8 @@
 #include "ui/widgets/forms.h"
 
-#include "ui/widgets/accessibility.h"
-
 #include <algorithm>
+
+#include "ui/widgets/accessibility.h"
 
 namespace tempolan {
 namespace {
@@ -52,7 +52,8 @@ QWidget* Forms::get(const QString& name) {
     if (QWidget* existing = find(name)) return existing;
     const Registration* r = Lookup(name);
     if (!r) return nullptr;
-    std::erase_if(windows_, [&](const auto& entry) { return !entry.second || entry.first == name; });
+    std::erase_if(windows_,
+                  [&](const auto& entry) { return !entry.second || entry.first == name; });
     QWidget* window = r->make(context_);
     // Registered before loading, so a window touched again by its own loading is found.
     windows_.emplace_back(name, window);

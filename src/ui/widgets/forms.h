@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <map>
 #include <vector>
@@ -30,7 +29,7 @@ namespace tempolan {
 struct AppContext;
 
 class Forms {
-public:
+  public:
     struct Registration {
         const char* name;
         std::function<QWidget*(AppContext&)> make;
@@ -74,7 +73,7 @@ public:
     // Deletes every window, removed or not, right now (the program's models go next).
     void deleteAllNow();
 
-private:
+  private:
     AppContext& context_;
     std::vector<std::pair<QString, QPointer<QWidget>>> windows_;
     std::vector<QPointer<QWidget>> removed_;  // removed, deletion pending
@@ -84,9 +83,9 @@ private:
 
 // Registers a window class with the program: put it once in the window's own .cpp file. The
 // class has a static kName, a constructor taking AppContext& and a load() with its load steps.
-#define TEMPOLAN_REGISTER_WINDOW(Type, startupOrder)                                   \
-    namespace {                                                                      \
-    [[maybe_unused]] const bool kRegistered##Type = ::tempolan::Forms::Register(       \
+#define TEMPOLAN_REGISTER_WINDOW(Type, startupOrder)                                     \
+    namespace {                                                                          \
+    [[maybe_unused]] const bool kRegistered##Type = ::tempolan::Forms::Register(         \
         {Type::kName, [](::tempolan::AppContext& c) -> QWidget* { return new Type(c); }, \
-         [](QWidget* w) { static_cast<Type*>(w)->load(); }, startupOrder});           \
+         [](QWidget* w) { static_cast<Type*>(w)->load(); }, startupOrder});              \
     }

@@ -8,19 +8,19 @@ namespace tempolan {
 
 class SpinButton : public QWidget {
     Q_OBJECT
-public:
+  public:
     SpinButton(const QString& name, int repeatMs, QWidget* parent);
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
-signals:
+  signals:
     void spinUp();
     void spinDown();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* up_;
     QToolButton* down_;
 };

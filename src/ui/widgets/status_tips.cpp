@@ -9,9 +9,8 @@ namespace tempolan {
 StatusTips::StatusTips(QWidget* window, std::span<const TipRow> rows, ProgramControl& control)
     : QObject(window), window_(window), control_(control) {
     for (const TipRow& row : rows) {
-        QWidget* target = window->objectName() == row.control
-                              ? window
-                              : window->findChild<QWidget*>(row.control);
+        QWidget* target =
+            window->objectName() == row.control ? window : window->findChild<QWidget*>(row.control);
         if (!target) continue;
         tips_[target][row.event] = QString::fromUtf8(row.text);
         // A screen reader describes the control by its first tip.

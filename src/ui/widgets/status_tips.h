@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
-
 #include <map>
 #include <span>
 
@@ -25,13 +24,13 @@ struct TipRow {
 };
 
 class StatusTips : public QObject {
-public:
+  public:
     StatusTips(QWidget* window, std::span<const TipRow> rows, ProgramControl& control);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QObject* holderAt(const QPoint& globalPos) const;
     void watchMoves(QWidget* control);
 

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
-
 #include <cmath>
 #include <cstdint>
 
@@ -13,9 +12,15 @@ namespace tempolan {
 
 inline constexpr double kTwipsPerPixel = 15.0;
 
-inline int Tw(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-inline QRect TwRect(double x, double y, double w, double h) { return {Tw(x), Tw(y), Tw(w), Tw(h)}; }
-inline double ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int Tw(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+inline QRect TwRect(double x, double y, double w, double h) {
+    return {Tw(x), Tw(y), Tw(w), Tw(h)};
+}
+inline double ToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // A colour value red + 256 × green + 65536 × blue.
 inline QColor FromColourValue(std::int32_t v) {
@@ -28,7 +33,11 @@ inline std::int32_t ToColourValue(const QColor& c) {
 // The grey of window backgrounds and button faces, &H00C0C0C0.
 inline constexpr std::int32_t kButtonFace = 0xC0C0C0;
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-inline std::string S(const QString& s) { return s.toStdString(); }
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 }  // namespace tempolan

@@ -92,7 +92,6 @@ class FramePlacement : public QObject {
     void placeWith(QMargins margins) {
         margins_ = margins;
         place_();
-
     }
 
     QWidget* window_;
@@ -148,8 +147,8 @@ void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot) {
         else
             top += Tw(kColumnHeights[i]) + decoration;
     }
-    const ColumnPlace p = PlaceInToolColumn(ToTwips(frame.x()), ToTwips(top), 0,
-                                            ToTwips(OuterFrame(window).width()));
+    const ColumnPlace p =
+        PlaceInToolColumn(ToTwips(frame.x()), ToTwips(top), 0, ToTwips(OuterFrame(window).width()));
     MoveFrameTo(window, QPoint(Tw(p.left), Tw(p.top)));
 }
 
@@ -177,7 +176,11 @@ QWidget* TouchHidden(AppContext& context, const QString& name) {
     return window;
 }
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 }  // namespace tempolan

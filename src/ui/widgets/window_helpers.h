@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <functional>
 
 #include "logic/tools/tool_column.h"
@@ -35,7 +34,7 @@ void KeepOnTop(QWidget* window);
 QWidget* TouchHidden(AppContext& context, const QString& name);
 
 class BusyCursor {
-public:
+  public:
     BusyCursor();
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
