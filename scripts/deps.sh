@@ -13,7 +13,7 @@ packages=(
   dbus-daemon
   fonts-liberation fontconfig poppler-utils
   dpkg-dev lintian appstream desktop-file-utils
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format
   xvfb openbox xdotool x11-utils
 )
 
