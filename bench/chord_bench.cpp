@@ -3,15 +3,15 @@
 // A memory is set up for each of the 4096 held sets; a pass names every one of them many
 // times over, and the median of several passes gives the time per call. The direct reading
 // walks the 220 rules from first to last, tests each of a rule's pitch classes against its
-// counter and keeps the last match (logic/midi/chord_rules_direct.h): the rule list read as
+// counter and keeps the last match (chord_rules_direct.h): the rule list read as
 // it is written, with no held set and no table.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "chord_rules_direct.h"
 #include "logic/midi/chord_recognition.h"
-#include "logic/midi/chord_rules_direct.h"
 
 using namespace tempolan;
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chord_rules_direct.h"
 #include "logic/midi/chord_recognition.h"
-#include "logic/midi/chord_rules_direct.h"
 
 using namespace tempolan;
 

@@ -1,6 +1,6 @@
 #include "model/metronome.h"
 
-#include "logic/midi/beat_count.h"
+#include "logic/timing/beat_count.h"
 #include "model/timing_model.h"
 #include "platform/sound_player.h"
 

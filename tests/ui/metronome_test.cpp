@@ -2,7 +2,7 @@
 // light, and its period following the tempo. Ticks are delivered by hand.
 #include <QtTest>
 
-#include "logic/midi/beat_count.h"
+#include "logic/timing/beat_count.h"
 #include "ui/main/main_frm.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/widgets/ui_units.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "logic/midi/beat_count.h"
+#include "logic/timing/beat_count.h"
 
 using namespace tempolan;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "logic/tools/centring.h"
 #include "logic/tools/tool_column.h"
 
 using namespace tempolan;
@@ -51,4 +52,10 @@ TEST(ToolColumn, placesLeftOfTheMainWindowNeverOffTheLeftEdge) {
     EXPECT_EQ(p.left, 4380);
     EXPECT_EQ(p.top, 2640);
     EXPECT_EQ(PlaceInToolColumn(1000, 0, 0, kToolColumnWidth).left, 0);
+}
+
+TEST(CentrePosition, placesTheWindowAboveTheMiddle) {
+    CentrePos p = CentrePosition(15360, 11520, 4440, 1515);
+    EXPECT_FLOAT_EQ(p.left, 5460);
+    EXPECT_FLOAT_EQ(p.top, 4042.5);
 }

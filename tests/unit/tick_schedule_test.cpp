@@ -45,9 +45,3 @@ TEST(TickSchedule, zeroPeriodNeverTicks) {
     EXPECT_FALSE(s.ticks());
     EXPECT_EQ(s.dueCount(1'000'000 * kMs), 0);
 }
-
-TEST(CentrePosition, placesTheWindowAboveTheMiddle) {
-    CentrePos p = CentrePosition(15360, 11520, 4440, 1515);
-    EXPECT_FLOAT_EQ(p.left, 5460);
-    EXPECT_FLOAT_EQ(p.top, 4042.5);
-}

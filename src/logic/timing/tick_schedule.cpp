@@ -36,10 +36,4 @@ std::int64_t TickSchedule::deliver() {
     return due;
 }
 
-CentrePos CentrePosition(float screenWidth, float screenHeight, float width, float height) {
-    float top = screenHeight / 2.4f - height / 2.0f;
-    float left = screenWidth / 2.0f - width / 2.0f;
-    return {left, top};
-}
-
 }  // namespace tempolan

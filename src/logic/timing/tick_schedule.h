@@ -28,12 +28,4 @@ class TickSchedule {
     std::int64_t delivered_ = 0;  // ticks delivered since the anchor
 };
 
-// Places a window a little above the middle of the screen. All values in twips, computed
-// in single precision: top = screen height / 2.4 - height / 2, left = screen width / 2 - width / 2.
-struct CentrePos {
-    float left;
-    float top;
-};
-CentrePos CentrePosition(float screenWidth, float screenHeight, float width, float height);
-
 }  // namespace tempolan

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "logic/midi/beat_count.h"
+#include "logic/timing/beat_count.h"
 #include "logic/timing/numbers.h"
 #include "model/metronome.h"
 #include "model/program_state.h"

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "logic/timing/tick_schedule.h"
+#include "logic/tools/centring.h"
 #include "logic/tools/tool_column.h"
 #include "model/program_state.h"
 #include "ui/widgets/app_context.h"

@@ -1,4 +1,4 @@
-#include "logic/midi/beat_count.h"
+#include "logic/timing/beat_count.h"
 
 namespace tempolan {
 
