@@ -32,11 +32,24 @@ const DeviceApi* Load(const char* file) {
         using Entry = const DeviceApi* (*)();
         auto entry = reinterpret_cast<Entry>(::dlsym(module, kDeviceApiSymbol));
         const DeviceApi* found = entry ? entry() : nullptr;
-        if (found && found->version == kDeviceApiVersion) return found;
+        if (found && found->version == kDeviceApiVersion) {
+            found->useJackLossBoard(&ProgramJackLosses());
+            return found;
+        }
         ::dlclose(module);
     }
     return nullptr;
 }
+
+}  // namespace
+
+// Never destroyed: a client may report its loss while the program exits.
+JackLossBoard& ProgramJackLosses() {
+    static JackLossBoard* board = new JackLossBoard;
+    return *board;
+}
+
+namespace {
 
 const DeviceApi* MidiDevices() {
     static const DeviceApi* api = Load(kMidiModuleFile);
@@ -121,6 +134,13 @@ std::unique_ptr<MidiBackend> MakeRtMidiBackend() {
 }
 std::unique_ptr<SoundPlayer> MakeAudioPlayer(void (*alert)()) {
     return std::make_unique<LazySound>(alert);
+}
+
+JackLossCounts JackLossesSoFar() {
+    JackLossCounts counts;
+    if (const DeviceApi* api = MidiDevices()) counts.midi = api->jackLossesHeard();
+    if (const DeviceApi* api = SoundDevices()) counts.sound = api->jackLossesHeard();
+    return counts;
 }
 
 void SetJackInputHooks(void (*enter)(), void (*leave)()) {

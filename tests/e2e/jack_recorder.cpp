@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/devices/devices.h"
+
 namespace tempolan::test {
 
 JackRecorder::~JackRecorder() {
@@ -15,6 +17,9 @@ JackRecorder::~JackRecorder() {
 }
 
 bool JackRecorder::open(const char* name, bool withAudio) {
+    // The test's clients count their losses with the program's, as the JACK library frees
+    // them together.
+    UseJackLossBoard(&ProgramJackLosses());
     if (!client_.open(name)) return false;
     jack_client_t* client = client_.raw();
     midiIn_ = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);

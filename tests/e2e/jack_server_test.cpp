@@ -1,11 +1,15 @@
 // The tests' own JACK servers give their places in the machine's registry of servers (room
 // for eight) back, even when a test kills one on purpose as the MIDI failure tests do, so
 // that any number of test runs leaves room for the next server; and a server that cannot
-// start says why at once.
+// start says why at once. A server that dies under both device modules is counted once for
+// the whole program.
 #include "jack_server.h"
 
 #include <QtTest>
 
+#include "platform/devices/devices.h"
+
+using namespace tempolan;
 using namespace tempolan::test;
 
 class JackServers : public QObject {
@@ -37,6 +41,34 @@ class JackServers : public QObject {
         QVERIFY2(second.failure().size() >
                      QString("the JACK server tempolan-twice did not come up: ").size(),
                  "the server's own words are missing");
+    }
+
+    // The program's JACK MIDI output (MIDI module) and the sound's clock (sound module) on
+    // one server that is killed: each client hears of it once, on the program's one count,
+    // which both modules read alike (a module that kept a count of its own would go on using
+    // a client the JACK library has freed). Both close cleanly afterwards.
+    void serverKilledUnderBothModules_isCountedOnceForTheProgram() {
+        TestJackServer server;
+        QVERIFY2(server.start("both-modules"), qPrintable(server.failure()));
+        std::unique_ptr<MidiBackend> midi = MakeRtMidiBackend();
+        std::unique_ptr<SoundPlayer> sound = MakeAudioPlayer();
+        QVERIFY(midi->openOutput(-1));
+        QVERIFY(sound->canSound());
+        const JackLossCounts before = JackLossesSoFar();
+        QVERIFY(before.midi >= 0);
+        QCOMPARE(before.sound, before.midi);
+
+        server.process.kill();
+        QVERIFY(server.process.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(JackLossesSoFar().midi, before.midi + 2, 10000);
+        QTest::qWait(200);  // and no more reports come
+        const JackLossCounts after = JackLossesSoFar();
+        QCOMPARE(after.midi, before.midi + 2);
+        QCOMPARE(after.sound, after.midi);
+
+        midi->closeOutput();
+        sound.reset();
+        midi.reset();
     }
 };
 

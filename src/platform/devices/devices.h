@@ -7,6 +7,7 @@
 // tempolan_device_api(); what a module does not offer is null there.
 #pragma once
 
+#include "platform/devices/jack_loss_board.h"
 #include "platform/midi_backend.h"
 #include "platform/sound_player.h"
 
@@ -20,9 +21,13 @@ struct DeviceApi {
     // beep: the platform's alert, for a sound file that cannot be played.
     SoundPlayer* (*makeSound)(void (*beep)());
     void (*setJackInputHooks)(void (*enter)(), void (*leave)());
+    // The process's one loss board, handed over before the module makes anything; and the
+    // count of losses as the module sees it.
+    void (*useJackLossBoard)(JackLossBoard* board);
+    unsigned (*jackLossesHeard)();
 };
 
-inline constexpr int kDeviceApiVersion = 1;
+inline constexpr int kDeviceApiVersion = 2;
 inline constexpr const char* kMidiModuleFile = "libtempolan-midi.so";
 inline constexpr const char* kSoundModuleFile = "libtempolan-sound.so";
 inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
@@ -31,5 +36,15 @@ inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
 MidiBackend* MakeRealMidiBackend();
 SoundPlayer* MakeRealAudioPlayer(void (*beep)());
 void SetRealJackInputHooks(void (*enter)(), void (*leave)());
+
+// In the program: the process's one board of JACK losses, which it hands to each module as
+// it loads it, and how many times a JACK client has heard its server go away, as each device
+// module counts it (loading the modules); -1 for a module that cannot be loaded.
+struct JackLossCounts {
+    long long midi = -1;
+    long long sound = -1;
+};
+JackLossBoard& ProgramJackLosses();
+JackLossCounts JackLossesSoFar();
 
 }  // namespace tempolan

@@ -6,18 +6,38 @@
 // freed memory. So a handle touches its client only while no loss of a server has been
 // reported since it opened; after that the client is forgotten and left to the library.
 // A forgotten client may still report its own loss later, on one of the library's threads:
-// the report names its handle by a number, and a handle that is gone no longer answers to it.
-// Opening and closing happen on one thread (the interface's).
+// the report names its handle by a token of the process's loss board (jack_loss_board.h), and
+// a handle that is gone no longer answers to it. Opening and closing happen on one thread (the
+// interface's).
 #pragma once
 
 #include <jack/jack.h>
 
 #include <atomic>
 #include <cstdint>
-#include <map>
-#include <mutex>
+
+#include "platform/devices/jack_loss_board.h"
 
 namespace tempolan {
+
+// The board this module was given by the program when it loaded it (see jack_loss_board.h).
+// Hidden inline, so each module, and a test program that includes this, has its own pointer.
+inline std::atomic<JackLossBoard*>& JackLossBoardGiven() {
+    static std::atomic<JackLossBoard*> given{nullptr};
+    return given;
+}
+inline void UseJackLossBoard(JackLossBoard* board) {
+    JackLossBoardGiven().store(board);
+}
+// The process's board once given; until then (a test program's own clients) one of its own.
+inline JackLossBoard& JackLosses() {
+    if (JackLossBoard* given = JackLossBoardGiven().load()) return *given;
+    static JackLossBoard* own = new JackLossBoard;  // never destroyed, like the process's
+    return *own;
+}
+inline unsigned JackLossesHeard() {
+    return JackLosses().losses();
+}
 
 // The most MIDI events a client writes into one port in one cycle. PipeWire's JACK library
 // takes more events into a port's buffer than its graph's buffer for the cycle can carry, and
@@ -27,7 +47,7 @@ inline constexpr int kMostMidiEventsPerCycle = 256;
 
 class JackClientHandle {
   public:
-    using LostFn = void (*)(void* arg);
+    using LostFn = JackLossBoard::LostFn;
 
     JackClientHandle() = default;
     JackClientHandle(const JackClientHandle&) = delete;
@@ -39,21 +59,18 @@ class JackClientHandle {
     // jack_activate.
     bool open(const char* name, LostFn onLost = nullptr, void* arg = nullptr) {
         close();
-        epoch_ = Losses().load();
+        epoch_ = JackLosses().losses();
         client_ = jack_client_open(name, JackNoStartServer, nullptr);
         if (!client_) return false;
-        Registry& registry = Handles();
-        {
-            std::lock_guard lock(registry.mutex);
-            id_ = ++registry.last;
-            registry.listeners[id_] = {onLost, arg};
-        }
-        jack_on_shutdown(client_, &JackClientHandle::shutdown, reinterpret_cast<void*>(id_));
+        token_ = JackLosses().listen(onLost, arg);
+        jack_on_shutdown(client_, &JackClientHandle::shutdown, reinterpret_cast<void*>(token_));
         return true;
     }
 
     // The client while its server is known to be there; null once it went away.
-    jack_client_t* get() const { return client_ && epoch_ == Losses().load() ? client_ : nullptr; }
+    jack_client_t* get() const {
+        return client_ && epoch_ == JackLosses().losses() ? client_ : nullptr;
+    }
     // Whether the server went away under the open client.
     bool lost() const { return client_ && !get(); }
     // The client for its own process callback, which runs only while the client lives.
@@ -67,49 +84,19 @@ class JackClientHandle {
             jack_client_close(live);
         }
         client_ = nullptr;
-        if (id_ != 0) {
-            Registry& registry = Handles();
-            std::lock_guard lock(registry.mutex);
-            registry.listeners.erase(id_);
-            id_ = 0;
-        }
+        if (token_ != 0) JackLosses().forget(token_);
+        token_ = 0;
     }
-
-    // How many times a client of this process has heard that its server went away.
-    static unsigned lossesSoFar() { return Losses().load(); }
 
   private:
-    struct Listener {
-        LostFn onLost;
-        void* arg;
-    };
-    struct Registry {
-        std::mutex mutex;
-        std::uintptr_t last = 0;
-        std::map<std::uintptr_t, Listener> listeners;
-    };
-
-    static std::atomic<unsigned>& Losses() {
-        static std::atomic<unsigned> losses{0};
-        return losses;
-    }
-    // Never destroyed: a client may report its loss while the program exits.
-    static Registry& Handles() {
-        static Registry* registry = new Registry;
-        return *registry;
-    }
-
-    static void shutdown(void* id) {
-        Losses().fetch_add(1);
-        Registry& registry = Handles();
-        std::lock_guard lock(registry.mutex);
-        auto it = registry.listeners.find(reinterpret_cast<std::uintptr_t>(id));
-        if (it != registry.listeners.end() && it->second.onLost) it->second.onLost(it->second.arg);
+    // On one of the library's threads, like a signal handler: the board takes it lock-free.
+    static void shutdown(void* token) {
+        JackLosses().heard(reinterpret_cast<std::uintptr_t>(token));
     }
 
     jack_client_t* client_ = nullptr;
     unsigned epoch_ = 0;
-    std::uintptr_t id_ = 0;
+    std::uintptr_t token_ = 0;
 };
 
 }  // namespace tempolan

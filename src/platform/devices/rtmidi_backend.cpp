@@ -1,6 +1,5 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
@@ -9,9 +8,9 @@
 #include <chrono>
 #include <optional>
 
-#include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
+#include "platform/devices/jack_midi_out.h"
 
 namespace tempolan {
 namespace {
@@ -29,105 +28,6 @@ std::unique_ptr<Port> MakePort(RtMidi::Api api, const char* client) {
         return nullptr;
     }
 }
-
-// The program's MIDI output on JACK. Unlike a port that drops what does not fit into one
-// cycle, it keeps every message in order and writes what the next cycles can take, so a
-// burst of thousands of messages (MIDI THRU) arrives whole. A timed message (a metronome
-// click) is written on the frame of its due time plus a fixed latency, so clicks keep their
-// spacing to the frame instead of to the cycle they happened to be handed over in.
-class JackMidiOut {
-  public:
-    // Time a timed message may take from its due moment to reaching send() and still keep its
-    // place, on top of one cycle.
-    static constexpr std::int64_t kSlackUs = 3000;
-
-    ~JackMidiOut() { close(); }
-
-    bool open(const std::string& portName, const std::string& connectTo) {
-        if (!client_.open("Tempolan Pro")) return false;
-        jack_client_t* client = client_.raw();
-        port_ = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
-                                   JackPortIsOutput, 0);
-        buffer_ = jack_ringbuffer_create(1 << 20);
-        jack_set_process_callback(client, &JackMidiOut::process, this);
-        if (!port_ || jack_activate(client) != 0) {
-            close();
-            return false;
-        }
-        if (!connectTo.empty() &&
-            jack_connect(client, jack_port_name(port_), connectTo.c_str()) != 0) {
-            close();
-            return false;
-        }
-        return true;
-    }
-
-    void close() {
-        client_.close();
-        if (buffer_) jack_ringbuffer_free(buffer_);
-        buffer_ = nullptr;
-    }
-
-    // False once the server went away: nothing can carry the message.
-    bool send(const MidiBytes& message, std::int64_t dueNs) {
-        jack_client_t* client = client_.get();
-        if (!client || message.empty() || message.size() > 3) return false;
-        Record r;
-        if (dueNs != 0) {
-            // The due moment on JACK's clock, measured from now on both clocks.
-            const std::int64_t nowNs = SteadyNowNs();
-            const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client)) *
-                                         1'000'000 /
-                                         std::max<std::int64_t>(1, jack_get_sample_rate(client));
-            r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs +
-                     kSlackUs;
-            r.atUs = std::max<std::int64_t>(r.atUs, 1);
-        }
-        r.length = static_cast<unsigned char>(message.size());
-        std::copy(message.begin(), message.end(), r.bytes);
-        if (jack_ringbuffer_write_space(buffer_) < sizeof r) return false;
-        jack_ringbuffer_write(buffer_, reinterpret_cast<const char*>(&r), sizeof r);
-        return true;
-    }
-
-  private:
-    struct Record {
-        std::int64_t atUs = 0;  // JACK time to play at; 0: as soon as possible
-        unsigned char length = 0;
-        unsigned char bytes[3] = {};
-    };
-
-    static int process(jack_nframes_t frames, void* arg) {
-        auto* self = static_cast<JackMidiOut*>(arg);
-        void* out = jack_port_get_buffer(self->port_, frames);
-        jack_midi_clear_buffer(out);
-        const jack_nframes_t cycleStart = jack_last_frame_time(self->client_.raw());
-        jack_nframes_t last = 0;  // events of a cycle must not go back in time
-        Record r;
-        for (int written = 0;
-             written < kMostMidiEventsPerCycle &&
-             jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r;
-             ++written) {
-            jack_nframes_t offset = last;
-            if (r.atUs != 0) {
-                auto at = static_cast<std::int32_t>(
-                    jack_time_to_frames(self->client_.raw(), static_cast<jack_time_t>(r.atUs)) -
-                    cycleStart);
-                if (at >= static_cast<std::int32_t>(frames)) break;  // a later cycle's
-                offset = std::max(last, static_cast<jack_nframes_t>(std::max(at, 0)));
-            }
-            if (jack_midi_event_write(out, offset, r.bytes, r.length) != 0)
-                break;  // full: next cycle
-            last = offset;
-            jack_ringbuffer_read_advance(self->buffer_, sizeof r);
-        }
-        return 0;
-    }
-
-    JackClientHandle client_;
-    jack_port_t* port_ = nullptr;
-    jack_ringbuffer_t* buffer_ = nullptr;
-};
 
 std::atomic<void (*)()> jackInputEnter{nullptr};
 std::atomic<void (*)()> jackInputLeave{nullptr};
@@ -325,7 +225,7 @@ class RtMidiBackend : public MidiBackend {
     static constexpr Clock::duration kJackAnswerKept = std::chrono::milliseconds(250);
     std::vector<RtMidi::Api> apis() {
         const Clock::time_point now = Clock::now();
-        const unsigned losses = JackClientHandle::lossesSoFar();
+        const unsigned losses = JackLossesHeard();
         if (!jackAskedAt_ || now - *jackAskedAt_ >= kJackAnswerKept || losses != jackLossesAtAsk_) {
             jackRunning_ = JackServerRunning();
             jackAskedAt_ = now;

@@ -1,8 +1,12 @@
 #include "platform/devices/devices.h"
+#include "platform/devices/jack_client.h"
 
-// The sound module's entry: RtAudio and libsndfile.
+// The sound module's entry: RtAudio and libsndfile. Its JACK clients (the sound's clock)
+// count their losses on the board the program hands over.
 extern "C" __attribute__((visibility("default"))) const tempolan::DeviceApi* tempolan_device_api() {
-    static const tempolan::DeviceApi api{tempolan::kDeviceApiVersion, nullptr,
-                                         &tempolan::MakeRealAudioPlayer, nullptr};
+    static const tempolan::DeviceApi api{
+        tempolan::kDeviceApiVersion,    nullptr,
+        &tempolan::MakeRealAudioPlayer, nullptr,
+        &tempolan::UseJackLossBoard,    &tempolan::JackLossesHeard};
     return &api;
 }
