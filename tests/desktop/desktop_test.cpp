@@ -1,17 +1,20 @@
 // The program on a real X server with a real window manager (openbox), where windows get outer
 // frames, the focus moves between windows and keys come from the server's keyboard: the places
 // of the windows measured from the frames the window manager gave, the message box's focus and
-// Enter, the menu keys from a focused text box, and one picture of each window kept in
-// <build>/screenshots/desktop/ and checked for colours at known places.
+// Enter, the menu keys from a focused text box, the maximise the window manager offers only where
+// a window may be maximised, and one picture of each window kept in <build>/screenshots/desktop/
+// and checked for colours at known places.
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
+#include <vector>
 
 #include "desktop_support.h"
 #include "ui/message_box/cmbox.h"
@@ -54,7 +57,18 @@ class HideCounter : public QObject {
 QImage ShotOnScreen(QWidget* window, const QString& name) {
     QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots/desktop");
     dir.mkpath(".");
-    const QRect frame = Outer(window);
+    // What the server shows is the window's last paint: wait until the window is on the screen,
+    // then paint it and everything in it once more before taking the picture.
+    if (!QTest::qWaitForWindowExposed(window, 10000)) return {};
+    // A window framed a moment ago may still be on its way to its place: the picture is taken
+    // once its frame has stood still for a while.
+    QRect frame = Outer(window);
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(100);
+        if (Outer(window) == frame) break;
+        frame = Outer(window);
+    }
+    window->repaint();
     QImage image = window->screen()
                        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                        .toImage();
@@ -72,6 +86,31 @@ QColor At(const QImage& shot, QWidget* window, const char* control, QPoint inCon
     return shot.pixelColor((QPointF(onScreen) * shot.devicePixelRatio()).toPoint());
 }
 
+// Busy loops (more of them than the machine has cores) for as long as it lives, so that the
+// window manager and the X server answer late, as on a loaded machine.
+class CpuLoad {
+  public:
+    explicit CpuLoad(int loops) {
+        for (int i = 0; i < loops; ++i) {
+            auto* p = new QProcess;
+            p->start("sh", {"-c", "while :; do :; done"});
+            loops_.push_back(p);
+        }
+    }
+    ~CpuLoad() {
+        for (QProcess* p : loops_) {
+            p->kill();
+            p->waitForFinished();
+            delete p;
+        }
+    }
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+  private:
+    std::vector<QProcess*> loops_;
+};
+
 void CloseAllBut(QWidget* keep) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != keep && w->isVisible()) w->close();
@@ -83,10 +122,18 @@ class Desktop : public ShownProgramTest {
     Q_OBJECT
 
   private slots:
+    void windowsStandByTheirFrames_data() {
+        QTest::addColumn<int>("busyLoops");
+        QTest::newRow("idle machine") << 0;
+        // The same places on a busy machine, where the window manager frames a window late.
+        for (int i = 1; i <= 3; ++i) QTest::addRow("busy machine %d", i) << 4;
+    }
     // The Sample Calculator's frame stands right below the main window's frame, left edges
     // together; the tool column's frames one below the other from the main window's top, right
     // edges at the main window's left frame edge; no two frames overlap.
     void windowsStandByTheirFrames() {
+        QFETCH(int, busyLoops);
+        CpuLoad load(busyLoops);
         QWidget* main = Window("MainFrm");
         QTRY_VERIFY_WITH_TIMEOUT(Framed(main), 10000);
         const char* column[][2] = {{"TapTempoMnu", "TapTempFrm"},
@@ -177,7 +224,9 @@ class Desktop : public ShownProgramTest {
     }
 
     // One picture of each window as the server shows it, checked for colours at known places:
-    // the main window's grey face and white displays, Chord Cue's black field.
+    // the main window's grey face and white displays, Chord Cue's black field, the white value
+    // displays of the accessory windows (the display background), the MIDI setup's navy title
+    // bar and the Display Preferences' flat swatches.
     void pictures() {
         const QColor face(0xC0, 0xC0, 0xC0);
         QImage shot = ShotOnScreen(Main(), "MainFrm");
@@ -193,19 +242,77 @@ class Desktop : public ShownProgramTest {
             {"GuitarMnu", "TuneFrm"},         {"MidiSetupMnu", "SetMIDIfrm"},
             {"PrintingMnu", "PrintDialgFrm"}, {"DisplayPrefsMnu", "ColourFrm"},
             {"UsingMnu", "HelpFrm"}};
+        // A point of (-1, -1) stands for the control's centre.
+        const struct {
+            const char* window;
+            const char* control;
+            QPoint at;
+            QColor colour;
+        } colours[] = {
+            {"CQ1Frm", "CQ1Frm", {-1, -1}, Qt::black},
+            {"CQ1Frm", "CurrntNoteDisply", {4, 4}, Qt::white},
+            {"SampCalcFrm", "PitchTxt", {4, 4}, Qt::white},
+            {"SampCalcFrm", "TotSamLbl", {4, 4}, Qt::white},
+            {"TapTempFrm", "Picture1", {4, 4}, Qt::white},
+            {"SngLengthFrm", "SecsTxt", {4, 4}, Qt::white},
+            {"SngLengthFrm", "BarsTxt", {4, 4}, Qt::white},
+            {"BarsPMfrm", "Picture4", {4, 4}, Qt::white},
+            {"XFrm", "Picture1", {4, 4}, Qt::white},
+            {"SetMIDIfrm", "SSPanel6", {390, 20}, QColor(0, 0, 128)},
+            {"ColourFrm", "BluBtn", {-1, -1}, QColor(0, 0, 128)},
+            {"ColourFrm", "RedBtn", {-1, -1}, QColor(128, 0, 0)},
+        };
         for (auto [entry, name] : others) {
             QWidget* w = OpenFramed(entry, name);
             if (!w) w = Window(name);  // a window without a frame of its own
             QVERIFY2(w && w->isVisible(), name);
             shot = ShotOnScreen(w, name);
             QVERIFY2(!shot.isNull(), name);
-            if (QLatin1String(name) == "CQ1Frm")
-                QCOMPARE(At(shot, w, "CQ1Frm", QPoint(w->width() / 2, w->height() / 2)),
-                         QColor(Qt::black));
-            if (QLatin1String(name) == "SetMIDIfrm")  // its own title bar, navy
-                QCOMPARE(At(shot, w, "SSPanel6", QPoint(390, 20)).name(), QColor(0, 0, 128).name());
+            for (const auto& c : colours) {
+                if (QLatin1String(c.window) != QLatin1String(name)) continue;
+                const QWidget* control = QLatin1String(c.control) == QLatin1String(name)
+                                             ? w
+                                             : w->findChild<QWidget*>(c.control);
+                QVERIFY2(control, c.control);
+                const QPoint at = c.at.x() < 0 ? control->rect().center() : c.at;
+                QVERIFY2(At(shot, w, c.control, at).name() == c.colour.name(),
+                         qPrintable(QString("%1 %2 at (%3, %4): %5, not %6")
+                                        .arg(name, c.control)
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(At(shot, w, c.control, at).name(), c.colour.name())));
+            }
             CloseAllBut(Main());
         }
+    }
+
+    // A window of a fixed size tells the window manager so, and the window manager then offers
+    // no maximise for it (openbox may still draw the button, greyed); the main window keeps its
+    // minimise, and Chord Cue, which may be maximised, keeps its maximise.
+    void onlyChordCueOffersMaximise() {
+        auto actions = [](QWidget* w) {
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(w->winId()), "_NET_WM_ALLOWED_ACTIONS"});
+            xprop.waitForFinished(10000);
+            return QString::fromLatin1(xprop.readAllStandardOutput());
+        };
+        auto managed = [&actions](QWidget* w) {
+            return QTest::qWaitFor([&] { return actions(w).contains("_NET_WM_ACTION_MOVE"); },
+                                   10000);
+        };
+        ShowMessage(App().context(), "Fixed", IconKind::Info, "Desktop", Buttons::OkOnly);
+        QWidget* fixed[] = {Main(), OpenFramed("SampleCalcMnu", "SampCalcFrm"),
+                            OpenFramed("TapTempoMnu", "TapTempFrm"), Window("CMBox")};
+        for (QWidget* w : fixed) {
+            QVERIFY(w && managed(w));
+            QVERIFY2(!actions(w).contains("MAXIMIZE"), qPrintable(w->objectName()));
+        }
+        QVERIFY(actions(Main()).contains("_NET_WM_ACTION_MINIMIZE"));
+        CloseAllBut(Main());
+        QWidget* chordCue = OpenFramed("ChordCueMnu", "CQ1Frm");
+        QVERIFY(chordCue && managed(chordCue));
+        QVERIFY(actions(chordCue).contains("_NET_WM_ACTION_MAXIMIZE_VERT"));
+        CloseAllBut(Main());
     }
 
     // The windows that other windows open: the message box, the About window, the calibration,

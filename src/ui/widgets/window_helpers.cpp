@@ -49,9 +49,10 @@ bool IsFramed(const QWidget* window) {
     return !FrameMargins(window).isNull();
 }
 
-// Places a window when it is shown and once more when the window manager has framed it: a
-// window is framed only after it is shown, and the frame's size moves the places computed from
-// it. After that the window stays where the user puts it.
+// Places a window when it is shown and again each time the window manager gives it another
+// frame: a window is framed only after it is shown, and the frame's size moves the places
+// computed from it. A move by the user leaves the frame as it is, and the window where the user
+// puts it.
 class FramePlacement : public QObject {
   public:
     FramePlacement(QWidget* window, std::function<void()> place)
@@ -77,10 +78,16 @@ class FramePlacement : public QObject {
             case QEvent::Resize:
             case QEvent::Paint:
             case QEvent::WindowActivate:
-                // Placed once more when the frame is first known; the user's moves after that
-                // are left alone.
-                if (window_->isVisible() && margins_.isNull() && !FrameMargins(window_).isNull())
-                    placeWith(FrameMargins(window_));
+            case QEvent::WindowStateChange:
+                // Placed again whenever the window manager has given the window another frame
+                // than the one it was placed by: the frame is known only some time after the
+                // window is shown, and a window manager may change it once more (frame in steps,
+                // or redecorate) after the first frame was seen. A move by the user keeps the
+                // frame and is left alone.
+                if (window_->isVisible()) {
+                    const QMargins frame = FrameMargins(window_);
+                    if (!frame.isNull() && frame != margins_) placeWith(frame);
+                }
                 break;
             default:
                 break;

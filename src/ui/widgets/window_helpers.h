@@ -20,9 +20,9 @@ void CentreWindow(QWidget* window);
 // of the windows above its place in the column; without a main window, the window is
 // centred. The column's order is in logic/tools/tool_column.h.
 void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot);
-// Runs `place` when the window is first shown and once more when the window manager has framed
-// it (a window is framed only once it is on the screen, and places measured by outer frames
-// change with it); a move by the user is left alone.
+// Runs `place` when the window is first shown and again each time the window manager gives it
+// another frame (a window is framed only once it is on the screen, and places measured by outer
+// frames change with it); a move by the user, which keeps the frame, is left alone.
 void PlaceWhenFramed(QWidget* window, std::function<void()> place);
 // The window's outer frame as the window system has it now, and a move of that frame.
 QRect OuterFrame(const QWidget* window);
