@@ -149,7 +149,7 @@ std::string LongHelpText(std::size_t bytes) {
     for (const TopicEntry& entry : TopicTable()) {
         HelpNavigation nav;
         if (!entry.Titles.empty()) nav.CurrentTopic = std::string(entry.Titles.front());
-        topics += TopicText(HelpLibrary().Prepare_HelpView(std::string(entry.Key), nav));
+        topics += TopicText(HelpLibrary().PrepareTopic(std::string(entry.Key), nav));
         topics += "\r\n";
     }
     std::string text;
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
         fromLabel.add(MsToPaint(help, [&] { Press(labels[i % 2]); }));
     }
 
-    help->FinderChose("Printing Help Topics");
+    help->showFinderChoice("Printing Help Topics");
     auto* saLabel = help->findChild<QLabel*>("SaLabel");
     for (int i = 0; i < kRuns; ++i) {
         Press(saLabel);
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         HelpNavigation nav;
         nav.CurrentTopic = t == 0 ? "Using Tempolan Pro" : "Distribution of Tempolan Pro 6";
         texts[t] = QString::fromStdString(
-            TopicText(HelpLibrary().Prepare_HelpView(HelpTopicLibrary::LocateToPic(nav), nav)));
+            TopicText(HelpLibrary().PrepareTopic(HelpTopicLibrary::LocateTopic(nav), nav)));
     }
     for (int i = 0; i < kRuns; ++i)
         plainText.add(MsToPaint(&bare, [&] { plain->setPlainText(texts[i % 2]); }));

@@ -55,7 +55,7 @@ void CheckFinder(const std::string& text) {
 
     HelpNavigation nav;
     nav.CurrentTopic = text;
-    const std::string key = HelpTopicLibrary::LocateToPic(nav);
+    const std::string key = HelpTopicLibrary::LocateTopic(nav);
     std::string_view expectedKey;
     for (const TopicEntry& entry : TopicTable())
         for (std::string_view title : entry.Titles)
@@ -69,7 +69,7 @@ void CheckHelpFile(const std::string& text) {
     HelpTopicLibrary library([&text](const std::string&) { return text; }, "someone@example.org");
     HelpNavigation nav;
     for (std::string_view key : {std::string_view("GRID"), std::string_view(text)}) {
-        const TopicContent content = library.Prepare_HelpView(std::string(key), nav);
+        const TopicContent content = library.PrepareTopic(std::string(key), nav);
         Require(content.Parags >= 1 && content.Parags <= 3,
                 "a topic shows one to three paragraphs");
         (void)TopicText(content);

@@ -69,7 +69,7 @@ const char* kContentsLabels[] = {"Label1",       "Label8",     "OverViewLbl",
 QString TopicOf(const char* title) {
     HelpNavigation nav;
     nav.CurrentTopic = title;
-    const TopicContent c = HelpLibrary().Prepare_HelpView(HelpTopicLibrary::LocateToPic(nav), nav);
+    const TopicContent c = HelpLibrary().PrepareTopic(HelpTopicLibrary::LocateTopic(nav), nav);
     return Q(TopicText(c)).replace("\r\n", "\n");
 }
 const QString kNotFound =

@@ -22,7 +22,7 @@ using Slots = std::array<std::string, kSeeAlsoSlots>;
 std::string Key(const std::string& title) {
     HelpNavigation nav;
     nav.CurrentTopic = title;
-    return HelpTopicLibrary::LocateToPic(nav);
+    return HelpTopicLibrary::LocateTopic(nav);
 }
 
 // A library whose files each hold "<name> one", "<name> two", "<name> three".
@@ -74,8 +74,8 @@ TEST(HelpTopics, notFoundContentForAnyKeyTheTableDoesNotHold) {
     const HelpTopicLibrary library = NamedTexts();
     for (const char* key : {"", "grid", "GRID ", "Delay", "NOPE"}) {
         HelpNavigation nav;
-        library.Prepare_HelpView("METRO", nav);  // related titles that must go
-        const TopicContent c = library.Prepare_HelpView(key, nav);
+        library.PrepareTopic("METRO", nav);  // related titles that must go
+        const TopicContent c = library.PrepareTopic(key, nav);
         EXPECT_EQ(c.CTopicTxt, "This help topic does not exist.") << key;
         EXPECT_EQ(c.CTopicTxtP2, "Please choose a topic from the list provided.");
         EXPECT_EQ(c.CTopicTxtP3, "");
@@ -105,7 +105,7 @@ TEST(HelpTopics, seeAlsoListHoldsThePreparedTopicsTitlesOnly) {
     };
     HelpNavigation nav;
     for (const Case& c : cases) {
-        library.Prepare_HelpView(c.key, nav);
+        library.PrepareTopic(c.key, nav);
         EXPECT_EQ(nav.SeeAlsoList, c.list) << c.key;
     }
 }
@@ -113,11 +113,11 @@ TEST(HelpTopics, seeAlsoListHoldsThePreparedTopicsTitlesOnly) {
 TEST(HelpTopics, displayFlagsAndParagraphs) {
     const HelpTopicLibrary library = NamedTexts();
     HelpNavigation nav;
-    const TopicContent copyright = library.Prepare_HelpView("CPYRTDISC", nav);
+    const TopicContent copyright = library.PrepareTopic("CPYRTDISC", nav);
     EXPECT_FALSE(copyright.IsTitle);
     EXPECT_FALSE(copyright.SeeAlso);
     for (const char* key : {"EXITING", "PITCH"}) {
-        const TopicContent c = library.Prepare_HelpView(key, nav);
+        const TopicContent c = library.PrepareTopic(key, nav);
         EXPECT_FALSE(c.SeeAlso) << key;
         EXPECT_TRUE(c.IsTitle) << key;
     }
@@ -126,13 +126,13 @@ TEST(HelpTopics, displayFlagsAndParagraphs) {
         EXPECT_TRUE(topic.SeeAlso && topic.IsTitle) << topic.Key;
         EXPECT_FALSE(topic.SeeAlsoTitles.empty()) << topic.Key;  // the link always leads somewhere
     }
-    const TopicContent wav = library.Prepare_HelpView(".WAV", nav);
+    const TopicContent wav = library.PrepareTopic(".WAV", nav);
     EXPECT_EQ(wav.Parags, 2);
     EXPECT_EQ(wav.CTopicTxt, "dot_WAV.txt one");
     EXPECT_EQ(wav.CTopicTxtP3, "dot_WAV.txt three");  // held, though not shown
     EXPECT_EQ(TopicText(wav), "dot_WAV.txt one\r\n\r\ndot_WAV.txt two");
-    EXPECT_EQ(TopicText(library.Prepare_HelpView(".OCX", nav)), "dot_OCX.txt one");
-    EXPECT_EQ(TopicText(library.Prepare_HelpView("GRID", nav)),
+    EXPECT_EQ(TopicText(library.PrepareTopic(".OCX", nav)), "dot_OCX.txt one");
+    EXPECT_EQ(TopicText(library.PrepareTopic("GRID", nav)),
               "GRID.txt one\r\n\r\nGRID.txt two\r\n\r\nGRID.txt three");
 }
 
@@ -145,8 +145,8 @@ TEST(HelpTopics, sharedTopicsGiveTheSameContent) {
         HelpNavigation na, nb;
         na.CurrentTopic = a;
         nb.CurrentTopic = b;
-        const TopicContent ca = library.Prepare_HelpView(HelpTopicLibrary::LocateToPic(na), na);
-        const TopicContent cb = library.Prepare_HelpView(HelpTopicLibrary::LocateToPic(nb), nb);
+        const TopicContent ca = library.PrepareTopic(HelpTopicLibrary::LocateTopic(na), na);
+        const TopicContent cb = library.PrepareTopic(HelpTopicLibrary::LocateTopic(nb), nb);
         EXPECT_EQ(TopicText(ca), TopicText(cb)) << a;
         EXPECT_EQ(na.SeeAlsoList, nb.SeeAlsoList) << a;
         EXPECT_EQ(na.TopicKey, nb.TopicKey);
@@ -154,7 +154,7 @@ TEST(HelpTopics, sharedTopicsGiveTheSameContent) {
 }
 
 TEST(HelpTopics, finderListInItsOwnOrder) {
-    const std::vector<std::string>& titles = HelpTopicLibrary::Fillup_List();
+    const std::vector<std::string>& titles = FinderTitles();
     ASSERT_EQ(titles.size(), 74u);
     EXPECT_EQ(titles.front(), ".ocx Files");
     EXPECT_EQ(titles[28], "tempolan.ini File");  // not sorted at run time
@@ -202,8 +202,8 @@ TEST(HelpTopics, missingFilesLeaveTheirTopicsEmpty) {
         },
         "me@example.net");
     HelpNavigation nav;
-    EXPECT_EQ(library.Prepare_HelpView("GRID", nav).CTopicTxt, "Grid text me@example.net");
-    EXPECT_EQ(TopicText(library.Prepare_HelpView("DELAY", nav)), "\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(library.PrepareTopic("GRID", nav).CTopicTxt, "Grid text me@example.net");
+    EXPECT_EQ(TopicText(library.PrepareTopic("DELAY", nav)), "\r\n\r\n\r\n\r\n");
     EXPECT_EQ(library.MissingFiles().size(), TopicTable().size());  // the others and OVERVIEW.txt
     EXPECT_EQ(library.OverviewIntro(), "");
 }
@@ -212,7 +212,7 @@ TEST(HelpTopics, missingFilesLeaveTheirTopicsEmpty) {
 
 TEST(HelpFiles, quotedTopicsReadBackExactly) {
     HelpNavigation nav;
-    const TopicContent delay = RealTexts().Prepare_HelpView("DELAY", nav);
+    const TopicContent delay = RealTexts().PrepareTopic("DELAY", nav);
     EXPECT_EQ(delay.CTopicTxt,
               "The delay time shown in the display is basically the actual time between beats, "
               "fractions of a "
@@ -221,31 +221,31 @@ TEST(HelpFiles, quotedTopicsReadBackExactly) {
               "You can of course alter the delay time manually, this has the effect of altering "
               "the tempo "
               "display accordingly.");
-    const TopicContent font = RealTexts().Prepare_HelpView("HLPFONT", nav);
+    const TopicContent font = RealTexts().PrepareTopic("HLPFONT", nav);
     EXPECT_EQ(
         font.CTopicTxt,
         "When viewing or printing help topics it is possible to alter the size of the text... ");
     EXPECT_EQ(
         font.CTopicTxtP3,
         "Keyboard shortcuts are: large='Alt + S,F,L' normal='Alt + S,F,N', small='Alt + S,F,S'.");
-    EXPECT_EQ(TopicText(RealTexts().Prepare_HelpView("PRINTHLP", nav)),
+    EXPECT_EQ(TopicText(RealTexts().PrepareTopic("PRINTHLP", nav)),
               "Clicking 'Print' in the Help window will use your default printer to print the "
               "current help topic."
               "\r\n\r\nIf you want change the type size, you can do this via the Settings menu in "
               "the Help window.");
-    EXPECT_EQ(RealTexts().Prepare_HelpView("TIMESIG", nav).CTopicTxtP3,
+    EXPECT_EQ(RealTexts().PrepareTopic("TIMESIG", nav).CTopicTxtP3,
               "You can enter digits directly from the keyboard or use the Up/Down buttons. The "
               "'Reset Time "
               "Signature' item in the Options menu lets you instantly set the time signature to "
               "3/4 (F3) or 4/4 "
               "(F4) .");
     EXPECT_TRUE(RealTexts()
-                    .Prepare_HelpView("GRID", nav)
+                    .PrepareTopic("GRID", nav)
                     .CTopicTxt.starts_with("The grid is designed to give a visual representation "
                                            "of sounds occuring at the given intervals. "));
 
     // The list topic: sections two blank lines apart across the paragraph joins too.
-    const std::string tools = TopicText(RealTexts().Prepare_HelpView("WHATSITFOR", nav));
+    const std::string tools = TopicText(RealTexts().PrepareTopic("WHATSITFOR", nav));
     for (const char* seam :
          {"Tempolan Pro:\r\n\r\n\r\nTHE DELAY TIME CALCULATOR (MAIN WINDOW)\r\n\r\n- finding a "
           "precise",
@@ -275,7 +275,7 @@ TEST(HelpFiles, everyTitleLeadsToText) {
     for (const std::string& title : titles) {
         HelpNavigation nav;
         nav.CurrentTopic = title;
-        const TopicContent c = library.Prepare_HelpView(HelpTopicLibrary::LocateToPic(nav), nav);
+        const TopicContent c = library.PrepareTopic(HelpTopicLibrary::LocateTopic(nav), nav);
         ASSERT_NE(nav.TopicKey, "") << title;
         const std::string* shown[] = {&c.CTopicTxt, &c.CTopicTxtP2, &c.CTopicTxtP3};
         for (int p = 0; p < c.Parags; ++p)

@@ -218,17 +218,16 @@ HelpTopicLibrary::HelpTopicLibrary(const TopicFileReader& read, std::string_view
     overviewIntro_ = Joined(load(kOverviewFileName));
 }
 
-const std::string& HelpTopicLibrary::LocateToPic(HelpNavigation& nav) {
+const std::string& HelpTopicLibrary::LocateTopic(HelpNavigation& nav) {
     const auto& index = TitleIndex();
     const auto found = index.find(nav.CurrentTopic);
     nav.TopicKey = found == index.end() ? std::string() : std::string(found->second);
     return nav.TopicKey;
 }
 
-TopicContent HelpTopicLibrary::Prepare_HelpView(const std::string& ToPic,
-                                                HelpNavigation& nav) const {
+TopicContent HelpTopicLibrary::PrepareTopic(const std::string& key, HelpNavigation& nav) const {
     nav.SeeAlsoList.fill({});
-    const TopicEntry* topic = ToPic.empty() ? nullptr : FindTopic(ToPic);
+    const TopicEntry* topic = key.empty() ? nullptr : FindTopic(key);
     if (!topic) return {kNotFoundText, kNotFoundTextP2, {}, 2, false, true};
 
     TopicContent content;

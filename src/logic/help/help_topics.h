@@ -1,9 +1,9 @@
 // The help topic library: the topics of the help viewer, each known by a short key (GRID,
 // DELAY) and reached through one or more titles ("Delay", "Delay Time Calculation").
 //
-//   the finder's list: 74 titles in a fixed order (FinderTitles, Fillup_List)
-//   CurrentTopic --LocateToPic (the same text character for character)--> TopicKey, "" if none
-//   TopicKey --Prepare_HelpView--> TopicContent (three paragraphs, how many are shown, the
+//   the finder's list: 74 titles in a fixed order (FinderTitles)
+//   CurrentTopic --LocateTopic (the same text character for character)--> TopicKey, "" if none
+//   TopicKey --PrepareTopic--> TopicContent (three paragraphs, how many are shown, the
 //            title and See Also flags) and the topic's related titles in SeeAlsoList
 //
 // The table of keys, titles, paragraph counts, flags and related titles is constant and lives
@@ -40,7 +40,7 @@ struct TopicContent {
 struct HelpNavigation {
     std::string CurrentTopic;   // the title last asked for
     std::string PreviousTopic;  // the viewer's one step of history
-    std::string TopicKey;       // the key the last LocateToPic found
+    std::string TopicKey;       // the key the last LocateTopic found
     // The related titles of the topic last prepared, slot 1 first; "" is a free slot.
     std::array<std::string, kSeeAlsoSlots> SeeAlsoList;
 };
@@ -73,14 +73,12 @@ class HelpTopicLibrary {
     // @CONTACT@ in them becomes contact. A missing file leaves that topic's text empty.
     HelpTopicLibrary(const TopicFileReader& read, std::string_view contact);
 
-    // The finder's titles, in order, for its list control (which starts empty).
-    static const std::vector<std::string>& Fillup_List() { return FinderTitles(); }
     // Looks CurrentTopic up in the title index and sets TopicKey: the key of the title that
     // matches exactly (case and blanks count, nothing trimmed), else "". Returns TopicKey.
-    static const std::string& LocateToPic(HelpNavigation& nav);
-    // The content of the topic whose key is ToPic, or the not-found content for "" and any
+    static const std::string& LocateTopic(HelpNavigation& nav);
+    // The content of the topic whose key is key, or the not-found content for "" and any
     // key the table does not hold. SeeAlsoList gets exactly this topic's related titles.
-    TopicContent Prepare_HelpView(const std::string& ToPic, HelpNavigation& nav) const;
+    TopicContent PrepareTopic(const std::string& key, HelpNavigation& nav) const;
 
     // The Overview page's introductory paragraph (OVERVIEW.txt).
     const std::string& OverviewIntro() const { return overviewIntro_; }

@@ -19,6 +19,7 @@
 #include "ui/widgets/clipboard.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
+#include "ui/widgets/menu_keys.h"
 #include "ui/widgets/ui_units.h"
 #include "ui/widgets/window_helpers.h"
 
@@ -81,57 +82,57 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
                                       {"SSCommand2", "Se&arch"},
                                       {"SSCommand3", "P&revious"},
                                       {"SSCommand4", "&Print"}};
-    void (HelpFrm::*const clicks[])() = {&HelpFrm::SSCommand1_Click, &HelpFrm::SSCommand2_Click,
-                                         &HelpFrm::SSCommand3_Click, &HelpFrm::SSCommand4_Click};
+    void (HelpFrm::*const clicks[])() = {&HelpFrm::openContents, &HelpFrm::openFinder,
+                                         &HelpFrm::goBack, &HelpFrm::printTopic};
     for (int i = 0; i < 4; ++i) {
         QPushButton* b =
             MakeButton(client_, buttons[i][0], buttons[i][1], TwRect(45 + i * 1305, 45, 1230, 360));
         connect(b, &QPushButton::clicked, this, clicks[i]);
-        if (i == 1) ssCommand2_ = b;
-        if (i == 2) ssCommand3_ = b;
+        if (i == 1) searchButton_ = b;
+        if (i == 2) previousButton_ = b;
     }
-    SetButtonTextColour(ssCommand3_, kGreyText);
+    SetButtonTextColour(previousButton_, kGreyText);
 
-    headPic_ = MakeLabel(client_, "HeadPic", "", kBannerRect, font());
-    headPic_->setAccessibleName("Tempolan Pro Help");
-    headPic_->setPixmap(HelpBannerPicture(kBannerRect.width(), kBannerRect.height()));
-    titleLbl_ = MakeLabel(client_, "TitleLbl", "", TwRect(105, 480, 4560, 360),
-                          Font("MS Sans Serif", 12, true));
-    titleLbl_->setTextFormat(Qt::PlainText);
-    titleLbl_->hide();
-    saLabel_ = MakeLink(client_, "SaLabel", "See Also", TwRect(105, 825, 1200, 225), 8.25);
-    saLabel_->hide();
-    image9_ = MakeLabel(client_, "Image9", "", TwRect(4725, 510, 480, 480), font());
-    image9_->setAccessibleName("Tempolan Pro logo");
-    image9_->setAccessibleDescription("Double-click for the contents page");
-    image9_->setPixmap(ProgramIconPixmap(Tw(480)));
+    banner_ = MakeLabel(client_, "HeadPic", "", kBannerRect, font());
+    banner_->setAccessibleName("Tempolan Pro Help");
+    banner_->setPixmap(HelpBannerPicture(kBannerRect.width(), kBannerRect.height()));
+    title_ = MakeLabel(client_, "TitleLbl", "", TwRect(105, 480, 4560, 360),
+                       Font("MS Sans Serif", 12, true));
+    title_->setTextFormat(Qt::PlainText);
+    title_->hide();
+    seeAlsoLink_ = MakeLink(client_, "SaLabel", "See Also", TwRect(105, 825, 1200, 225), 8.25);
+    seeAlsoLink_->hide();
+    logo_ = MakeLabel(client_, "Image9", "", TwRect(4725, 510, 480, 480), font());
+    logo_->setAccessibleName("Tempolan Pro logo");
+    logo_->setAccessibleDescription("Double-click for the contents page");
+    logo_->setPixmap(ProgramIconPixmap(Tw(480)));
 
     // The contents page, under the text box.
-    label1_ = MakeLabel(client_, "Label1", "Contents", TwRect(345, 1245, 3000, 375),
-                        Font("MS Sans Serif", 13.5, true));
-    label8_ = MakeLabel(client_, "Label8", "(click on a topic)", TwRect(345, 1620, 3000, 255),
-                        Font("MS Sans Serif", 8.25, false));
-    overViewLbl_ =
+    contentsHeading_ = MakeLabel(client_, "Label1", "Contents", TwRect(345, 1245, 3000, 375),
+                                 Font("MS Sans Serif", 13.5, true));
+    contentsHint_ = MakeLabel(client_, "Label8", "(click on a topic)", TwRect(345, 1620, 3000, 255),
+                              Font("MS Sans Serif", 8.25, false));
+    overviewLink_ =
         MakeLink(client_, "OverViewLbl", "Overview.", TwRect(585, 2160, 4560, 435), 8.25);
-    usingHelpLbl_ =
+    usingHelpLink_ =
         MakeLink(client_, "UsingHelpLbl", "Using Tempolan Pro and How to Get More Help.",
                  TwRect(585, 2595, 4560, 435), 8.25);
-    distribLbl_ = MakeLink(client_, "DistribLbl", "Distribution of this version.",
-                           TwRect(585, 3030, 4560, 435), 8.25);
-    cpyRtDisclmLbl_ = MakeLink(client_, "CpyRtDisclmLbl", "Copyright and Disclaimer",
-                               TwRect(585, 3465, 4560, 435), 8.25);
+    distributionLink_ = MakeLink(client_, "DistribLbl", "Distribution of this version.",
+                                 TwRect(585, 3030, 4560, 435), 8.25);
+    copyrightLink_ = MakeLink(client_, "CpyRtDisclmLbl", "Copyright and Disclaimer",
+                              TwRect(585, 3465, 4560, 435), 8.25);
 
-    text1_ = new QPlainTextEdit(client_);
-    text1_->setObjectName("Text1");
-    text1_->setGeometry(kTextRect);
-    text1_->setFrameShape(QFrame::NoFrame);
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setFont(Font("MS Sans Serif", kHelpTextStartPoints, false));
-    QPalette pal = text1_->palette();
+    text_ = new QPlainTextEdit(client_);
+    text_->setObjectName("Text1");
+    text_->setGeometry(kTextRect);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setFont(Font("MS Sans Serif", kHelpTextStartPoints, false));
+    QPalette pal = text_->palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
-    text1_->setPalette(pal);
-    connect(text1_, &QPlainTextEdit::textChanged, this, &HelpFrm::Text1_Change);
+    text_->setPalette(pal);
+    connect(text_, &QPlainTextEdit::textChanged, this, &HelpFrm::onTextChanged);
 
     shutter_ = MakeLabel(client_, "Shutter", "", kTextRect, Font("MS Sans Serif", 8.25, true),
                          Qt::AlignLeft | Qt::AlignTop);
@@ -140,11 +141,16 @@ HelpFrm::HelpFrm(AppContext& context) : context_(context) {
     shutter_->hide();
 
     for (QWidget* w :
-         std::initializer_list<QWidget*>{saLabel_, image9_, label1_, overViewLbl_, usingHelpLbl_,
-                                         distribLbl_, cpyRtDisclmLbl_, text1_})
+         std::initializer_list<QWidget*>{seeAlsoLink_, logo_, contentsHeading_, overviewLink_,
+                                         usingHelpLink_, distributionLink_, copyrightLink_})
         w->installEventFilter(this);
 
     buildMenus();
+    // The Edit menu's Ctrl+C works from the text box too: there it copies the whole text when
+    // nothing is selected, and a selection the text box copies as text boxes do.
+    GiveMenuKeysPriority(this, [this](QWidget*, const QKeyEvent& key) {
+        return key.matches(QKeySequence::Copy) && text_->textCursor().hasSelection();
+    });
     setFixedSize(Tw(kClientWidth), menuBar()->sizeHint().height() + Tw(kClientHeight));
 }
 
@@ -157,9 +163,9 @@ void HelpFrm::buildMenus() {
         void (HelpFrm::*handler)();
     };
     static const Row kRows[] = {
-        {"FileMnu", "PrintTopicMnu", "&Print Topic...", "", &HelpFrm::SSCommand4_Click},
+        {"FileMnu", "PrintTopicMnu", "&Print Topic...", "", &HelpFrm::printTopic},
         {"FileMnu", "ExitHelpMnu", "E&xit Help", "", nullptr},
-        {"EditMnu", "CopyMnu", "&Copy", "Ctrl+C", &HelpFrm::CopyMnu_Click},
+        {"EditMnu", "CopyMnu", "&Copy", "Ctrl+C", &HelpFrm::copyText},
         {"SettingsMnu", "KeepOnTopMnu", "&Keep Help on Top", "", nullptr},
         {"HelpMnu", "AboutMnu", "&About...", "", nullptr},
     };
@@ -223,7 +229,7 @@ void HelpFrm::openingSteps() {
     shutter_->setText(kShutterText);
     shutter_->hide();
     move(Tw(kLeft), Tw(kTop));
-    See_Contents();
+    showBannerOnly();
     KeepOnTop(this);
 }
 
@@ -249,76 +255,78 @@ void HelpFrm::closeFinderAndPopup() {
 
 // ---- Pages ----------------------------------------------------------------------------------
 
-void HelpFrm::See_Contents() {
-    saLabel_->hide();
-    titleLbl_->hide();
-    text1_->hide();
-    headPic_->show();
+void HelpFrm::showBannerOnly() {
+    seeAlsoLink_->hide();
+    title_->hide();
+    text_->hide();
+    banner_->show();
 }
 
-void HelpFrm::Conts_Visible() {
-    for (QLabel* l : {label1_, label8_, overViewLbl_, usingHelpLbl_, distribLbl_, cpyRtDisclmLbl_})
+void HelpFrm::showContentsLinks() {
+    for (QLabel* l : {contentsHeading_, contentsHint_, overviewLink_, usingHelpLink_,
+                      distributionLink_, copyrightLink_})
         l->show();
 }
 
-void HelpFrm::Conts_Invisible() {
-    for (QLabel* l : {label1_, label8_, overViewLbl_, usingHelpLbl_, distribLbl_, cpyRtDisclmLbl_})
+void HelpFrm::hideContentsLinks() {
+    for (QLabel* l : {contentsHeading_, contentsHint_, overviewLink_, usingHelpLink_,
+                      distributionLink_, copyrightLink_})
         l->hide();
 }
 
-void HelpFrm::ShowTitle(const QString& SetTitle) {
-    headPic_->hide();
-    titleLbl_->setText(SetTitle);
-    titleLbl_->show();
+void HelpFrm::showTitle(const QString& title) {
+    banner_->hide();
+    title_->setText(title);
+    title_->show();
 }
 
 // With the banner up there is no title: a new text leaves the title and the link out.
-void HelpFrm::Text1_Change() {
-    if (headPic_->isHidden()) return;
-    titleLbl_->clear();
-    saLabel_->hide();
+void HelpFrm::onTextChanged() {
+    if (banner_->isHidden()) return;
+    title_->clear();
+    seeAlsoLink_->hide();
 }
 
 void HelpFrm::showTopic() {
-    headPic_->hide();
-    titleLbl_->setText(Q(nav().CurrentTopic));
-    titleLbl_->show();
+    banner_->hide();
+    title_->setText(Q(nav().CurrentTopic));
+    title_->show();
     BusyCursor busy;
     if (isMinimized()) showNormal();
-    HelpTopicLibrary::LocateToPic(nav());
-    ToPic_DiSpLay(HelpLibrary().Prepare_HelpView(nav().TopicKey, nav()));
+    HelpTopicLibrary::LocateTopic(nav());
+    displayTopic(HelpLibrary().PrepareTopic(nav().TopicKey, nav()));
 }
 
-void HelpFrm::ToPic_DiSpLay(const TopicContent& content) {
+void HelpFrm::displayTopic(const TopicContent& content) {
     BusyCursor busy;
     if (QWidget* finder = context_.forms.find(HelpTopicsFrm::kName)) finder->close();
-    const QString SetTitle = content.IsTitle ? Q(nav().CurrentTopic) : QString();
-    text1_->clear();
-    text1_->show();
-    saLabel_->hide();
+    const QString title = content.IsTitle ? Q(nav().CurrentTopic) : QString();
+    text_->clear();
+    text_->show();
+    seeAlsoLink_->hide();
     shutter_->show();
     shutter_->raise();
-    ShowTitle(SetTitle);
-    if (SetTitle.isEmpty()) headPic_->show();
-    text1_->setPlainText(Q(TopicText(content)));
-    if (content.SeeAlso) saLabel_->show();
+    showTitle(title);
+    if (title.isEmpty()) banner_->show();
+    text_->setPlainText(Q(TopicText(content)));
+    if (content.SeeAlso) seeAlsoLink_->show();
     shutter_->hide();
-    if (auto* popup = context_.forms.find<SaFrm>()) popup->SA_List_fill();
-    ssCommand2_->setFocus();
+    if (auto* popup = context_.forms.find<SaFrm>()) popup->fillList();
+    searchButton_->setFocus();
 }
 
 void HelpFrm::showOverview() {
     BusyCursor busy;
-    Conts_Invisible();
-    titleLbl_->clear();
-    saLabel_->hide();
-    headPic_->show();
-    text1_->clear();
-    text1_->show();
-    text1_->setFocus();
+    hideContentsLinks();
+    title_->clear();
+    seeAlsoLink_->hide();
+    banner_->show();
+    text_->clear();
+    text_->show();
+    text_->setFocus();
     shutter_->show();
     shutter_->raise();
-    text1_->setPlainText(Q(OverviewPage(HelpLibrary().OverviewIntro())));
+    text_->setPlainText(Q(OverviewPage(HelpLibrary().OverviewIntro())));
     shutter_->hide();
 }
 
@@ -326,33 +334,33 @@ void HelpFrm::showOverview() {
 
 void HelpFrm::navigateTo(const QString& title, bool fromContents) {
     nav().PreviousTopic = nav().CurrentTopic;
-    SetButtonTextColour(ssCommand3_, 0);  // black from the first step that makes history
-    if (fromContents) Conts_Invisible();
+    SetButtonTextColour(previousButton_, 0);  // black from the first step that makes history
+    if (fromContents) hideContentsLinks();
     nav().CurrentTopic = S(title);
     showTopic();
 }
 
-void HelpFrm::SeeAlsoChosen(const QString& title) {
+void HelpFrm::showSeeAlsoChoice(const QString& title) {
     navigateTo(title, false);
 }
 
-void HelpFrm::FinderChose(const QString& title) {
+void HelpFrm::showFinderChoice(const QString& title) {
     nav().CurrentTopic = S(title);
     showTopic();
 }
 
-void HelpFrm::SSCommand1_Click() {
+void HelpFrm::openContents() {
     nav().CurrentTopic = nav().PreviousTopic;
-    Conts_Visible();
+    showContentsLinks();
     closeFinderAndPopup();
-    titleLbl_->hide();
-    saLabel_->hide();
-    headPic_->show();
-    text1_->hide();
-    text1_->clear();
+    title_->hide();
+    seeAlsoLink_->hide();
+    banner_->show();
+    text_->hide();
+    text_->clear();
 }
 
-void HelpFrm::SSCommand2_Click() {
+void HelpFrm::openFinder() {
     if (QWidget* popup = context_.forms.find(SaFrm::kName)) popup->close();
     const bool open = context_.forms.isLoaded(HelpTopicsFrm::kName);
     QWidget* finder = context_.forms.get(HelpTopicsFrm::kName);  // its loading shows it
@@ -363,34 +371,30 @@ void HelpFrm::SSCommand2_Click() {
     }
 }
 
-void HelpFrm::SSCommand3_Click() {
+void HelpFrm::goBack() {
     std::swap(nav().CurrentTopic, nav().PreviousTopic);
-    Conts_Invisible();
+    hideContentsLinks();
     showTopic();
-}
-
-void HelpFrm::SSCommand4_Click() {
-    printTopic();
 }
 
 void HelpFrm::chooseFont(HelpFont choice) {
     font_ = choice;
-    QFont f = text1_->font();
+    QFont f = text_->font();
     f.setPointSizeF(ScreenPoints(choice));
-    text1_->setFont(f);
+    text_->setFont(f);
 }
 
 // Without a selection the whole text goes onto the clipboard; with one the command leaves the
 // clipboard as it is (Ctrl+C in the text box copies the selection itself).
-void HelpFrm::CopyMnu_Click() {
-    if (!text1_->textCursor().hasSelection()) CopyTextToClipboard(text1_->toPlainText());
+void HelpFrm::copyText() {
+    if (!text_->textCursor().hasSelection()) CopyTextToClipboard(text_->toPlainText());
 }
 
 // ---- Printing -------------------------------------------------------------------------------
 
 void HelpFrm::printTopic() {
     closeFinderAndPopup();
-    const QString title = titleLbl_->text();
+    const QString title = title_->text();
     auto failed = [&] {
         ShowMessage(context_, "There was an error printing the help topic '" + title + "'.",
                     IconKind::Exclaim, "Tempolan Pro");
@@ -404,7 +408,7 @@ void HelpFrm::printTopic() {
     }
     job->setPortrait();
     job->setFontSize(PrintPoints(font_));
-    job->drawPicture(headPic_->pixmap().toImage(), kPrintBannerAt, kPrintBannerAt);  // its own size
+    job->drawPicture(banner_->pixmap().toImage(), kPrintBannerAt, kPrintBannerAt);  // its own size
     for (int i = 0; i < 4; ++i) job->printLine();
     job->setBold(true);
     job->printLine(kPrintHeading);
@@ -414,7 +418,7 @@ void HelpFrm::printTopic() {
     job->setFontSize(job->fontSize() - 4);
     job->setBold(false);
     job->printLine();
-    for (const std::string& line : PrintLines(WithCrLf(text1_->toPlainText())))
+    for (const std::string& line : PrintLines(WithCrLf(text_->toPlainText())))
         job->printLine(Q(line));
     job->printLine();
     job->printLine();
@@ -422,7 +426,7 @@ void HelpFrm::printTopic() {
     job->printLine(QString(kPrintEnquiries) + ContactAddress());
     job->printLine();
     job->printLine();
-    job->drawPicture(image9_->pixmap().toImage(), (job->printableWidth() - kPrintLogoSize) / 2,
+    job->drawPicture(logo_->pixmap().toImage(), (job->printableWidth() - kPrintLogoSize) / 2,
                      job->currentY(), kPrintLogoSize, kPrintLogoSize);
     if (!job->end()) failed();
 }
@@ -433,15 +437,15 @@ bool HelpFrm::eventFilter(QObject* watched, QEvent* event) {
     if (closing_ || context_.state.Ended) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (watched == usingHelpLbl_) {
+            if (watched == usingHelpLink_) {
                 navigateTo("Using Tempolan Pro", true);
-            } else if (watched == distribLbl_) {
+            } else if (watched == distributionLink_) {
                 navigateTo("Distribution of Tempolan Pro 6", true);
-            } else if (watched == cpyRtDisclmLbl_) {
+            } else if (watched == copyrightLink_) {
                 navigateTo("Copyright and Disclaimer", true);
-            } else if (watched == overViewLbl_) {
+            } else if (watched == overviewLink_) {
                 showOverview();
-            } else if (watched == saLabel_) {
+            } else if (watched == seeAlsoLink_) {
                 QWidget* popup = context_.forms.get(SaFrm::kName);
                 popup->show();
                 popup->raise();
@@ -451,23 +455,16 @@ bool HelpFrm::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         case QEvent::MouseButtonRelease:
-            if (watched == label1_ &&
-                label1_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            if (watched == contentsHeading_ &&
+                contentsHeading_->rect().contains(
+                    static_cast<QMouseEvent*>(event)->position().toPoint())) {
                 openingSteps();
                 return true;
             }
             break;
         case QEvent::MouseButtonDblClick:
-            if (watched == image9_) {
-                SSCommand1_Click();
-                return true;
-            }
-            break;
-        case QEvent::ShortcutOverride:
-            // Ctrl+C in the text box is the Edit menu's Copy, which copies the whole text,
-            // when nothing is selected; a selection the text box copies as text boxes do.
-            if (watched == text1_ && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-                event->setAccepted(text1_->textCursor().hasSelection());
+            if (watched == logo_) {
+                openContents();
                 return true;
             }
             break;

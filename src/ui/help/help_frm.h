@@ -6,7 +6,7 @@
 //   Previous                        -> CurrentTopic and PreviousTopic swap, show topic
 //   Contents, double-click on logo  -> CurrentTopic = PreviousTopic, the contents page
 //   finder (HelpTopicsFrm)          -> the chosen title, show topic; the history stays
-//   show topic: LocateToPic -> Prepare_HelpView -> ToPic_DiSpLay (closes the finder, refills
+//   show topic: LocateTopic -> PrepareTopic -> displayTopic (closes the finder, refills
 //               the See Also popup's list)
 //
 // The navigation state lives in the program state, so closing the viewer (which closes the
@@ -38,21 +38,15 @@ class HelpFrm : public QMainWindow {
     void load();
 
     // The navigations the See Also popup and the topic finder hand over.
-    void SeeAlsoChosen(const QString& title);
-    void FinderChose(const QString& title);
+    void showSeeAlsoChoice(const QString& title);
+    void showFinderChoice(const QString& title);
 
-    // Puts a prepared topic on screen under CurrentTopic.
-    void ToPic_DiSpLay(const TopicContent& content);
-    void ShowTitle(const QString& SetTitle);
-    void See_Contents();
-    void Conts_Visible();
-    void Conts_Invisible();
-
-    void SSCommand1_Click();  // Contents
-    void SSCommand2_Click();  // Search
-    void SSCommand3_Click();  // Previous
-    void SSCommand4_Click();  // Print
-    void CopyMnu_Click();
+    // The buttons and the Edit menu's Copy.
+    void openContents();
+    void openFinder();
+    void goBack();  // one step of history
+    void printTopic();
+    void copyText();
 
     HelpFont helpFont() const { return font_; }
     // The white cover over the text area; the See Also popup places itself by it.
@@ -67,31 +61,36 @@ class HelpFrm : public QMainWindow {
     void buildMenus();
     void openingSteps();
     void showTopic();
+    // Puts a prepared topic on screen under CurrentTopic.
+    void displayTopic(const TopicContent& content);
+    void showTitle(const QString& title);
+    void showBannerOnly();
+    void showContentsLinks();
+    void hideContentsLinks();
     // A contents label or a See Also choice: one step of history, then the topic.
     void navigateTo(const QString& title, bool fromContents);
     void showOverview();
     void chooseFont(HelpFont font);
-    void printTopic();
     void closeFinderAndPopup();
-    void Text1_Change();
+    void onTextChanged();
     HelpNavigation& nav();
 
     AppContext& context_;
     HelpFont font_ = HelpFont::Normal;
     QWidget* client_ = nullptr;
-    QPushButton* ssCommand2_ = nullptr;
-    QPushButton* ssCommand3_ = nullptr;
-    QLabel* headPic_ = nullptr;
-    QLabel* titleLbl_ = nullptr;
-    QLabel* saLabel_ = nullptr;
-    QLabel* image9_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label8_ = nullptr;
-    QLabel* overViewLbl_ = nullptr;
-    QLabel* usingHelpLbl_ = nullptr;
-    QLabel* distribLbl_ = nullptr;
-    QLabel* cpyRtDisclmLbl_ = nullptr;
-    QPlainTextEdit* text1_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* previousButton_ = nullptr;
+    QLabel* banner_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* seeAlsoLink_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QLabel* contentsHeading_ = nullptr;
+    QLabel* contentsHint_ = nullptr;
+    QLabel* overviewLink_ = nullptr;
+    QLabel* usingHelpLink_ = nullptr;
+    QLabel* distributionLink_ = nullptr;
+    QLabel* copyrightLink_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
     QLabel* shutter_ = nullptr;
     bool closing_ = false;
 };

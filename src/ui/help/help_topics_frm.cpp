@@ -30,64 +30,64 @@ HelpTopicsFrm::HelpTopicsFrm(AppContext& context) : context_(context) {
                   Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     const QFont listFont = Font("MS Sans Serif", 9.75, true);
-    edit_ = new QLineEdit(this);
-    edit_->setObjectName("tListEdit");
-    edit_->setAccessibleName("Topic to find");
-    edit_->setGeometry(TwRect(120, 555, 3960, 345));
-    edit_->setFont(listFont);
-    tList_ = new QListWidget(this);
-    tList_->setObjectName("tList");
-    tList_->setAccessibleName("Help topics");
-    tList_->setGeometry(TwRect(120, 900, 3960, 2760));
-    tList_->setFont(listFont);
-    tList_->viewport()->setCursor(Qt::PointingHandCursor);
+    topicEdit_ = new QLineEdit(this);
+    topicEdit_->setObjectName("tListEdit");
+    topicEdit_->setAccessibleName("Topic to find");
+    topicEdit_->setGeometry(TwRect(120, 555, 3960, 345));
+    topicEdit_->setFont(listFont);
+    titleList_ = new QListWidget(this);
+    titleList_->setObjectName("tList");
+    titleList_->setAccessibleName("Help topics");
+    titleList_->setGeometry(TwRect(120, 900, 3960, 2760));
+    titleList_->setFont(listFont);
+    titleList_->viewport()->setCursor(Qt::PointingHandCursor);
 
     QPushButton* display = MakeButton(this, "SSCommand1", "&Display", TwRect(120, 3795, 1200, 375));
     QPushButton* cancel = MakeButton(this, "SSCommand3", "&Cancel", TwRect(2880, 3795, 1200, 375));
-    connect(display, &QPushButton::clicked, this, &HelpTopicsFrm::SSCommand1_Click);
-    connect(cancel, &QPushButton::clicked, this, &HelpTopicsFrm::SSCommand3_Click);
+    connect(display, &QPushButton::clicked, this, &HelpTopicsFrm::showTypedTopic);
+    connect(cancel, &QPushButton::clicked, this, &HelpTopicsFrm::cancel);
 
-    connect(edit_, &QLineEdit::textEdited, this, &HelpTopicsFrm::tList_Change);
-    connect(edit_, &QLineEdit::returnPressed, this, &HelpTopicsFrm::SSCommand1_Click);
+    connect(topicEdit_, &QLineEdit::textEdited, this, &HelpTopicsFrm::highlightTyped);
+    connect(topicEdit_, &QLineEdit::returnPressed, this, &HelpTopicsFrm::showTypedTopic);
     // A row chosen by the mouse or by the keys in the list puts its title into the edit field.
-    connect(tList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { edit_->setText(item->text()); });
-    connect(tList_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item && tList_->hasFocus()) edit_->setText(item->text());
+    connect(titleList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { topicEdit_->setText(item->text()); });
+    connect(titleList_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item && titleList_->hasFocus()) topicEdit_->setText(item->text());
     });
-    connect(tList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        edit_->setText(item->text());
-        SSCommand1_Click();
+    connect(titleList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        topicEdit_->setText(item->text());
+        showTypedTopic();
     });
 }
 
 void HelpTopicsFrm::load() {
     KeepOnTop(this);
-    for (const std::string& title : HelpTopicLibrary::Fillup_List()) tList_->addItem(Q(title));
+    for (const std::string& title : FinderTitles()) titleList_->addItem(Q(title));
     CentreWindow(this);
     show();
     activateWindow();
-    edit_->setFocus();
+    topicEdit_->setFocus();
 }
 
-void HelpTopicsFrm::tList_Change(const QString& typed) {
-    const int row = FirstTitleStartingWith(HelpTopicLibrary::Fillup_List(), S(typed));
-    if (row < 0 || row >= tList_->count()) {
-        tList_->setCurrentRow(-1);
+void HelpTopicsFrm::highlightTyped(const QString& typed) {
+    const int row = FirstTitleStartingWith(FinderTitles(), S(typed));
+    if (row < 0 || row >= titleList_->count()) {
+        titleList_->setCurrentRow(-1);
         return;
     }
-    tList_->setCurrentRow(row);
-    tList_->scrollToItem(tList_->item(row));
+    titleList_->setCurrentRow(row);
+    titleList_->scrollToItem(titleList_->item(row));
 }
 
-void HelpTopicsFrm::SSCommand1_Click() {
-    const QString title = edit_->text();
+void HelpTopicsFrm::showTypedTopic() {
+    const QString title = topicEdit_->text();
     // Showing the topic closes the finder; without a viewer it closes all the same.
-    if (auto* viewer = context_.forms.find<HelpFrm>()) viewer->FinderChose(title);
+    if (auto* viewer = context_.forms.find<HelpFrm>()) viewer->showFinderChoice(title);
     close();
 }
 
-void HelpTopicsFrm::SSCommand3_Click() {
+void HelpTopicsFrm::cancel() {
     close();
 }
 

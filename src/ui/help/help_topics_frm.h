@@ -1,5 +1,5 @@
 // HelpTopicsFrm: the topic finder. An edit field over an always-open list of the library's
-// titles (Fillup_List, in its own order). Typing moves the list's highlight to the first title
+// titles (FinderTitles, in its own order). Typing moves the list's highlight to the first title
 // that begins with what was typed, whatever its case, without touching what was typed; a
 // clicked row puts its title into the edit field. Display (or Enter, or a double-click on a
 // row) shows the edit field's text as a topic in the viewer, which closes the finder; Cancel
@@ -21,9 +21,9 @@ class HelpTopicsFrm : public QWidget {
     explicit HelpTopicsFrm(AppContext& context);
     void load();
 
-    void tList_Change(const QString& typed);  // typing in the edit field
-    void SSCommand1_Click();                  // Display
-    void SSCommand3_Click();                  // Cancel
+    void highlightTyped(const QString& typed);  // typing in the edit field
+    void showTypedTopic();                      // Display
+    void cancel();                              // Cancel
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,8 +31,8 @@ class HelpTopicsFrm : public QWidget {
 
   private:
     AppContext& context_;
-    QLineEdit* edit_ = nullptr;
-    QListWidget* tList_ = nullptr;
+    QLineEdit* topicEdit_ = nullptr;
+    QListWidget* titleList_ = nullptr;
     bool closing_ = false;
 };
 

@@ -46,7 +46,7 @@ SaFrm::SaFrm(AppContext& context) : context_(context) {
     saList_->viewport()->installEventFilter(this);
     saList_->installEventFilter(this);
     connect(saList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { saList_Click(saList_->row(item)); });
+            [this](QListWidgetItem* item) { chooseRow(saList_->row(item)); });
 
     // A thin line round the popup, drawn over the edges of the box and the list, which would
     // otherwise melt into the white help text behind it.
@@ -63,21 +63,21 @@ SaFrm::SaFrm(AppContext& context) : context_(context) {
 void SaFrm::load() {
     if (auto* viewer = context_.forms.find<HelpFrm>())
         move(viewer->shutter()->mapToGlobal(QPoint(Tw(kInset), Tw(kInset))));
-    SA_List_fill();
+    fillList();
 }
 
-void SaFrm::SA_List_fill() {
+void SaFrm::fillList() {
     saList_->clear();
     saList_->addItem(QString());
     for (const std::string& title : context_.state.Help.SeeAlsoList) saList_->addItem(Q(title));
 }
 
-void SaFrm::saList_Click(int row) {
+void SaFrm::chooseRow(int row) {
     const QString title =
         row >= 0 && row < saList_->count() ? saList_->item(row)->text() : QString();
     close();
     if (title.isEmpty()) return;
-    if (auto* viewer = context_.forms.find<HelpFrm>()) viewer->SeeAlsoChosen(title);
+    if (auto* viewer = context_.forms.find<HelpFrm>()) viewer->showSeeAlsoChoice(title);
 }
 
 void SaFrm::showEvent(QShowEvent* event) {
@@ -115,7 +115,7 @@ bool SaFrm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == saList_ && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            saList_Click(saList_->currentRow());
+            chooseRow(saList_->currentRow());
             return true;
         }
         if (key == Qt::Key_Escape) {

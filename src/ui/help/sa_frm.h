@@ -20,8 +20,8 @@ class SaFrm : public QWidget {
     explicit SaFrm(AppContext& context);
     void load();
 
-    void SA_List_fill();
-    void saList_Click(int row);
+    void fillList();
+    void chooseRow(int row);
 
   protected:
     bool event(QEvent* event) override;

@@ -35,26 +35,26 @@ CMBox::CMBox(AppContext& context) : context_(context) {
     message_->setFrameShape(QFrame::Panel);
     message_->setFrameShadow(QFrame::Sunken);
 
-    mIcon_ = new QLabel(this);
-    mIcon_->setObjectName("MIcon");
-    mIcon_->setGeometry(TwRect(135, 210, 480, 480));
-    mIcon_->setAlignment(Qt::AlignCenter);
-    mIcon_->setAccessibleName("Message icon");
+    icon_ = new QLabel(this);
+    icon_->setObjectName("MIcon");
+    icon_->setGeometry(TwRect(135, 210, 480, 480));
+    icon_->setAlignment(Qt::AlignCenter);
+    icon_->setAccessibleName("Message icon");
 
-    canclBtn_ = new QPushButton("&No", this);
-    canclBtn_->setObjectName("CanclBtn");
-    canclBtn_->setGeometry(TwRect(195, 1050, 375, 345));
-    canclBtn_->hide();
-    connect(canclBtn_, &QPushButton::clicked, this, &CMBox::CanclBtn_Click);
+    noButton_ = new QPushButton("&No", this);
+    noButton_->setObjectName("CanclBtn");
+    noButton_->setGeometry(TwRect(195, 1050, 375, 345));
+    noButton_->hide();
+    connect(noButton_, &QPushButton::clicked, this, &CMBox::answerNo);
 
-    okBtn_ = new QPushButton("&Ok", this);
-    okBtn_->setObjectName("OKBtn");
-    okBtn_->setGeometry(TwRect(1950, 1050, 825, 345));
+    okButton_ = new QPushButton("&Ok", this);
+    okButton_->setObjectName("OKBtn");
+    okButton_->setGeometry(TwRect(1950, 1050, 825, 345));
     // Enter presses the focused button, and OKBtn when no button has the focus.
-    okBtn_->setDefault(true);
-    okBtn_->setAutoDefault(true);
-    canclBtn_->setAutoDefault(true);
-    connect(okBtn_, &QPushButton::clicked, this, &CMBox::OKBtn_Click);
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
+    noButton_->setAutoDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &CMBox::answerOk);
 
     static constexpr const char* kSourceNames[4] = {"QuestionIcon", "InfoIcon", "ExclaimIcon",
                                                     "AppIconImg"};
@@ -80,29 +80,29 @@ void CMBox::fill(const QString& text, IconKind icon, const QString& title, Butto
     message_->setText(text);
     int kind = static_cast<int>(icon);
     if (kind >= 0 && kind < 4) {
-        mIcon_->setPixmap(iconSources_[kind]->pixmap());
+        icon_->setPixmap(iconSources_[kind]->pixmap());
         setWindowIcon(QIcon(iconSources_[kind]->pixmap()));
     }
     setWindowTitle(title);
     if (buttons == Buttons::YesNo) {
-        canclBtn_->show();
-        okBtn_->setText("&Yes");
+        noButton_->show();
+        okButton_->setText("&Yes");
     } else {
-        canclBtn_->hide();
-        okBtn_->setText("&Ok");
+        noButton_->hide();
+        okButton_->setText("&Ok");
     }
     show();
     raise();
     activateWindow();
-    okBtn_->setFocus();
+    okButton_->setFocus();
 }
 
-void CMBox::CanclBtn_Click() {
+void CMBox::answerNo() {
     close();
 }
 
-void CMBox::OKBtn_Click() {
-    if (!canclBtn_->isHidden())
+void CMBox::answerOk() {
+    if (!noButton_->isHidden())
         context_.control.endProgram();
     else
         close();
@@ -110,7 +110,7 @@ void CMBox::OKBtn_Click() {
 
 void CMBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        okBtn_->click();
+        okButton_->click();
         return;
     }
     QWidget::keyPressEvent(event);

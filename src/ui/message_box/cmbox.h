@@ -22,8 +22,8 @@ class CMBox : public QWidget {
 
     void fill(const QString& text, IconKind icon, const QString& title, Buttons buttons);
 
-    void CanclBtn_Click();
-    void OKBtn_Click();
+    void answerNo();
+    void answerOk();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -34,9 +34,9 @@ class CMBox : public QWidget {
 
     AppContext& context_;
     QLabel* message_;
-    QLabel* mIcon_;
-    QPushButton* canclBtn_;
-    QPushButton* okBtn_;
+    QLabel* icon_;
+    QPushButton* noButton_;
+    QPushButton* okButton_;
     QLabel* iconSources_[4];
 };
 

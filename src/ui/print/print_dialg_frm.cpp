@@ -80,34 +80,34 @@ PrintDialgFrm::PrintDialgFrm(AppContext& context) : context_(context) {
 
     MakeLabel(this, "Label1", "Select or de-select information to be printed",
               TwRect(120, 120, kWidth - 240, 255), Font("Arial", 8.25, true), Qt::AlignCenter);
-    ttdCheck1_ = Check(this, "TTDCheck1", "Tempo, Time-signature and Delay Time", 480);
-    bpmSngSSCheck2_ =
+    tempoCheck_ = Check(this, "TTDCheck1", "Tempo, Time-signature and Delay Time", 480);
+    lengthsCheck_ =
         Check(this, "BPMsngSSCheck2", "Song Length, Stopwatch Count && Bars per Minute", 795);
-    sampleSSCheck3_ = Check(this, "SampleSSCheck3", "Sample Data Analysis", 1110);
-    capDateSSCheck4_ = Check(this, "CapDateSSCheck4", "Caption and Date", 1425);
-    connect(capDateSSCheck4_, &QCheckBox::clicked, this, &PrintDialgFrm::CapDateSSCheck4_Click);
+    samplesCheck_ = Check(this, "SampleSSCheck3", "Sample Data Analysis", 1110);
+    captionDateCheck_ = Check(this, "CapDateSSCheck4", "Caption and Date", 1425);
+    connect(captionDateCheck_, &QCheckBox::clicked, this, &PrintDialgFrm::shadeCaptionAndDate);
 
-    captionTxt_ = Box(this, "CaptionTxt", "New Song", TwRect(360, 1830, 3000, 330), kCaptionLength,
+    captionBox_ = Box(this, "CaptionTxt", "New Song", TwRect(360, 1830, 3000, 330), kCaptionLength,
                       Qt::AlignLeft | Qt::AlignVCenter);
-    dateTxt_ =
+    dateBox_ =
         Box(this, "DateTxt", "", TwRect(3480, 1830, 1560, 330), kDateLength, Qt::AlignCenter);
-    captionTxt_->setAccessibleName("Caption");
-    dateTxt_->setAccessibleName("Date");
+    captionBox_->setAccessibleName("Caption");
+    dateBox_->setAccessibleName("Date");
 
     auto* print = MakeButton(this, "SSCommand1", "&Print", TwRect(960, 2460, 1560, 450));
     auto* cancel = MakeButton(this, "CancelBtn", "&Cancel", TwRect(2880, 2460, 1560, 450));
     print->setDefault(true);
-    connect(print, &QPushButton::clicked, this, &PrintDialgFrm::SSCommand1_Click);
-    connect(cancel, &QPushButton::clicked, this, &PrintDialgFrm::CancelBtn_Click);
+    connect(print, &QPushButton::clicked, this, &PrintDialgFrm::printOrDiagnose);
+    connect(cancel, &QPushButton::clicked, this, &PrintDialgFrm::cancel);
 
     // The icon printed at the foot of the page, never shown in the window.
-    image1_ = new QLabel(this);
-    image1_->setObjectName("Image1");
-    image1_->setGeometry(TwRect(0, 0, kIconSize, kIconSize));
+    icon_ = new QLabel(this);
+    icon_->setObjectName("Image1");
+    icon_->setGeometry(TwRect(0, 0, kIconSize, kIconSize));
     QPixmap icon = ProgramIconPixmap(4 * Tw(kIconSize));
     icon.setDevicePixelRatio(4);
-    image1_->setPixmap(icon);
-    image1_->hide();
+    icon_->setPixmap(icon);
+    icon_->hide();
 }
 
 void PrintDialgFrm::load() {
@@ -115,22 +115,22 @@ void PrintDialgFrm::load() {
     if (QWidget* trim = context_.forms.find("TapTrimFrm")) trim->close();
     CentreWindow(this);
     if (context_.state.Requests.PrintRequested) show();
-    dateTxt_->setText(QLocale::system().toString(QDate::currentDate(), "dd MMM yyyy"));
-    captionTxt_->setFocus();
+    dateBox_->setText(QLocale::system().toString(QDate::currentDate(), "dd MMM yyyy"));
+    captionBox_->setFocus();
 }
 
-void PrintDialgFrm::CapDateSSCheck4_Click() {
-    const QColor colour = FromColourValue(capDateSSCheck4_->isChecked() ? kBlack : kGreyedText);
-    SetTextColour(captionTxt_, colour);
-    SetTextColour(dateTxt_, colour);
+void PrintDialgFrm::shadeCaptionAndDate() {
+    const QColor colour = FromColourValue(captionDateCheck_->isChecked() ? kBlack : kGreyedText);
+    SetTextColour(captionBox_, colour);
+    SetTextColour(dateBox_, colour);
 }
 
-void PrintDialgFrm::CancelBtn_Click() {
+void PrintDialgFrm::cancel() {
     close();
 }
 
-void PrintDialgFrm::SSCommand1_Click() {
-    if (IsDiagnosticsKeyword(S(captionTxt_->text())))
+void PrintDialgFrm::printOrDiagnose() {
+    if (IsDiagnosticsKeyword(S(captionBox_->text())))
         showDiagnostics();
     else
         printChart();
@@ -144,12 +144,12 @@ void PrintDialgFrm::showDiagnostics() {
 }
 
 void PrintDialgFrm::printChart() {
-    const ChartSections sections{ttdCheck1_->isChecked(), bpmSngSSCheck2_->isChecked(),
-                                 sampleSSCheck3_->isChecked(), capDateSSCheck4_->isChecked()};
+    const ChartSections sections{tempoCheck_->isChecked(), lengthsCheck_->isChecked(),
+                                 samplesCheck_->isChecked(), captionDateCheck_->isChecked()};
     const std::optional<std::vector<ChartStep>> steps = ChartSteps(readValues(), sections);
     if (!steps) return printingFailed();
     PrintService::Outcome outcome{};
-    std::unique_ptr<Printer> printer = context_.print.begin(this, captionTxt_->text(), &outcome);
+    std::unique_ptr<Printer> printer = context_.print.begin(this, captionBox_->text(), &outcome);
     if (!printer) {
         // A cancelled file dialog prints nothing and says nothing; the window stays open.
         if (outcome == PrintService::Outcome::Cancelled) return;
@@ -184,7 +184,7 @@ void PrintDialgFrm::play(Printer& printer, const ChartStep& step) {
             break;
         }
         case ChartStep::Kind::Icon:
-            printer.drawPicture(image1_->pixmap().toImage(),
+            printer.drawPicture(icon_->pixmap().toImage(),
                                 printer.printableWidth() / 2 - kIconSize / 2, printer.currentY(),
                                 kIconSize, kIconSize);
             break;
@@ -203,8 +203,8 @@ QString PrintDialgFrm::shown(const char* window, const char* control) {
 
 ChartValues PrintDialgFrm::readValues() {
     ChartValues v;
-    v.date = S(dateTxt_->text());
-    v.caption = S(captionTxt_->text());
+    v.date = S(dateBox_->text());
+    v.caption = S(captionBox_->text());
     v.tempo = S(shown("MainFrm", "TempoTxt"));
     v.beatsPerBar = S(shown("MainFrm", "TSTtxt"));
     v.beatValue = S(shown("MainFrm", "TSBtxt"));

@@ -28,9 +28,10 @@ class PrintDialgFrm : public QWidget {
     explicit PrintDialgFrm(AppContext& context);
     void load();
 
-    void CapDateSSCheck4_Click();
-    void SSCommand1_Click();
-    void CancelBtn_Click();
+    // The caption and date boxes in black while their check box is ticked, else in grey.
+    void shadeCaptionAndDate();
+    void printOrDiagnose();  // Print
+    void cancel();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,13 +46,13 @@ class PrintDialgFrm : public QWidget {
     QString shown(const char* window, const char* control);
 
     AppContext& context_;
-    QCheckBox* ttdCheck1_ = nullptr;
-    QCheckBox* bpmSngSSCheck2_ = nullptr;
-    QCheckBox* sampleSSCheck3_ = nullptr;
-    QCheckBox* capDateSSCheck4_ = nullptr;
-    QLineEdit* dateTxt_ = nullptr;
-    QLineEdit* captionTxt_ = nullptr;
-    QLabel* image1_ = nullptr;
+    QCheckBox* tempoCheck_ = nullptr;
+    QCheckBox* lengthsCheck_ = nullptr;
+    QCheckBox* samplesCheck_ = nullptr;
+    QCheckBox* captionDateCheck_ = nullptr;
+    QLineEdit* dateBox_ = nullptr;
+    QLineEdit* captionBox_ = nullptr;
+    QLabel* icon_ = nullptr;
 };
 
 }  // namespace tempolan

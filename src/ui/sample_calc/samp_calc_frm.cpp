@@ -90,24 +90,24 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     QFrame* rateGroup = Group(ssPanel1, "SSPanel4(1)", TwRect(60, 60, 4020, 1695), QFrame::Raised);
     MakeLabel(rateGroup, "SLLabel1(0)", "SAMPLE RATE (KHz)", TwRect(90, 60, 1860, 210), caption,
               Qt::AlignCenter);
-    sampRateCombo_ = List(rateGroup, "SampRateCombo", TwRect(90, 285, 1860, 450), value,
-                          "select or enter sample rate");
-    sampRateCombo_->setLineEdit(new NumberBox(QString(), sampRateCombo_));
+    rateCombo_ = List(rateGroup, "SampRateCombo", TwRect(90, 285, 1860, 450), value,
+                      "select or enter sample rate");
+    rateCombo_->setLineEdit(new NumberBox(QString(), rateCombo_));
     // A typed rate stays as typed: not completed from the list, not added to it.
-    sampRateCombo_->setCompleter(nullptr);
-    sampRateCombo_->setInsertPolicy(QComboBox::NoInsert);
+    rateCombo_->setCompleter(nullptr);
+    rateCombo_->setInsertPolicy(QComboBox::NoInsert);
     // The two longest captions take narrow type of the same size to fit their boxes.
     const QFont narrowCaption = Font("Arial Narrow", 6.75, true);
     MakeLabel(rateGroup, "SLLabel1(1)", "SAMPLES PER NOTE CYCLE", TwRect(2070, 60, 1860, 210),
               narrowCaption, Qt::AlignCenter);
-    sampCycleLbl_ = Display(rateGroup, "SampCycleLbl", "", TwRect(2070, 285, 1860, 450), value);
+    samplesPerCycle_ = Display(rateGroup, "SampCycleLbl", "", TwRect(2070, 285, 1860, 450), value);
     QFrame* sumGroup = Group(rateGroup, "SSPanel4(2)", TwRect(45, 825, 3930, 825), QFrame::Sunken);
     MakeLabel(sumGroup, "SLLabel1(2)", "TOTAL SAMPLES PER", TwRect(45, 60, 1860, 210), caption,
               Qt::AlignCenter);
-    prQtzLbl_ = MakeLabel(sumGroup, "PrQtzLbl(0)", "x", TwRect(90, 330, 900, 210), caption);
-    quantzLbl_ = MakeLabel(sumGroup, "QuantzLbl(1)", "x", TwRect(990, 330, 915, 210), caption,
+    delayNote_ = MakeLabel(sumGroup, "PrQtzLbl(0)", "x", TwRect(90, 330, 900, 210), caption);
+    delayUnit_ = MakeLabel(sumGroup, "QuantzLbl(1)", "x", TwRect(990, 330, 915, 210), caption,
                            Qt::AlignRight | Qt::AlignVCenter);
-    sampleSumLbl_ = Display(sumGroup, "SampleSumLbl", "", TwRect(2025, 240, 1860, 450), value);
+    samplesPerDelay_ = Display(sumGroup, "SampleSumLbl", "", TwRect(2025, 240, 1860, 450), value);
 
     // The note and its pitch.
     QFrame* noteGroup =
@@ -117,56 +117,56 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
     noteCombo_ = List(noteGroup, "NoteCombo", TwRect(90, 285, 1860, 450), value, "select note");
     MakeLabel(noteGroup, "SLLabel1(4)", "PITCH (Hz)", TwRect(90, 870, 1860, 210), caption,
               Qt::AlignCenter);
-    pitchTxt_ = MakeTextBox(noteGroup, "PitchTxt", "440.0", TwRect(90, 1095, 1860, 450), value,
+    pitchBox_ = MakeTextBox(noteGroup, "PitchTxt", "440.0", TwRect(90, 1095, 1860, 450), value,
                             Qt::AlignCenter);
-    pitchTxt_->setFrame(true);
-    pitchTxt_->setAccessibleName("Pitch in hertz");
+    pitchBox_->setFrame(true);
+    pitchBox_->setAccessibleName("Pitch in hertz");
 
     // The transpose step and buttons.
     QFrame* ssPanel2 = Group(ssPanel1, "SSPanel2", TwRect(6240, 60, 2445, 825), QFrame::Raised);
     MakeLabel(ssPanel2, "SLLabel1(5)", "TRANSPOSE", TwRect(60, 60, 2325, 210), caption,
               Qt::AlignCenter);
-    transpValTxt_ = MakeTextBox(ssPanel2, "TranspValTxt", "0", TwRect(60, 300, 720, 450), value,
-                                Qt::AlignCenter);
-    transpValTxt_->setFrame(true);
-    transpValTxt_->setAccessibleName("Transpose step in semitones");
+    stepBox_ = MakeTextBox(ssPanel2, "TranspValTxt", "0", TwRect(60, 300, 720, 450), value,
+                           Qt::AlignCenter);
+    stepBox_->setFrame(true);
+    stepBox_->setAccessibleName("Transpose step in semitones");
     auto* spin = new SpinButton("SpinButton1", 250, ssPanel2);
     spin->setGeometry(TwRect(795, 300, 255, 450));
     spin->setToolTip("set transpose jump");
-    transpDnBtn_ =
+    downButton_ =
         MakeButton(ssPanel2, "TranspDnBtn", "DOWN", TwRect(1110, 300, 630, 450), "transpose down");
-    transpUpBtn_ =
+    upButton_ =
         MakeButton(ssPanel2, "TranspUpBtn", "UP", TwRect(1755, 300, 630, 450), "transpose up");
-    for (QPushButton* b : {transpDnBtn_, transpUpBtn_}) b->setFont(caption);
+    for (QPushButton* b : {downButton_, upButton_}) b->setFont(caption);
 
     // A length and the samples in it.
     MakeLabel(ssPanel1, "SLLabel1(6)", "LENGTH (secs)", TwRect(6240, 930, 945, 210), narrowCaption,
               Qt::AlignCenter);
-    sampLthTxt_ = MakeTextBox(ssPanel1, "SampLthTxt", "1.00", TwRect(6240, 1155, 945, 450), value,
-                              Qt::AlignRight | Qt::AlignVCenter);
-    sampLthTxt_->setFrame(true);
-    sampLthTxt_->setToolTip("enter length of sample / track etc.");
+    lengthBox_ = MakeTextBox(ssPanel1, "SampLthTxt", "1.00", TwRect(6240, 1155, 945, 450), value,
+                             Qt::AlignRight | Qt::AlignVCenter);
+    lengthBox_->setFrame(true);
+    lengthBox_->setToolTip("enter length of sample / track etc.");
     MakeLabel(ssPanel1, "SLLabel1(7)", "TOTAL SAMPLES", TwRect(7245, 930, 1440, 210), caption,
               Qt::AlignCenter);
-    totSamLbl_ = Display(ssPanel1, "TotSamLbl", "44100", TwRect(7245, 1155, 1440, 450), value);
+    totalSamples_ = Display(ssPanel1, "TotSamLbl", "44100", TwRect(7245, 1155, 1440, 450), value);
 
-    connect(pitchTxt_, &QLineEdit::textChanged, this, &SampCalcFrm::PitchEdited);
-    connect(sampLthTxt_, &QLineEdit::textChanged, this, &SampCalcFrm::SampLthTxt_Change);
-    connect(transpValTxt_, &QLineEdit::textChanged, this, &SampCalcFrm::TranspValTxt_Change);
-    connect(spin, &SpinButton::spinUp, this, &SampCalcFrm::SpinButton1_SpinUp);
-    connect(spin, &SpinButton::spinDown, this, &SampCalcFrm::SpinButton1_SpinDown);
-    connect(transpDnBtn_, &QPushButton::clicked, this, [this] { Transpose(false); });
-    connect(transpUpBtn_, &QPushButton::clicked, this, [this] { Transpose(true); });
-    sampLthTxt_->installEventFilter(this);
+    connect(pitchBox_, &QLineEdit::textChanged, this, &SampCalcFrm::onPitchEdited);
+    connect(lengthBox_, &QLineEdit::textChanged, this, &SampCalcFrm::onLengthEdited);
+    connect(stepBox_, &QLineEdit::textChanged, this, &SampCalcFrm::onStepEdited);
+    connect(spin, &SpinButton::spinUp, this, &SampCalcFrm::stepUp);
+    connect(spin, &SpinButton::spinDown, this, &SampCalcFrm::stepDown);
+    connect(downButton_, &QPushButton::clicked, this, [this] { transpose(false); });
+    connect(upButton_, &QPushButton::clicked, this, [this] { transpose(true); });
+    lengthBox_->installEventFilter(this);
 
     new StatusTips(this, kTips, context_.control);
 
     // The main window's duration, on every change of its delay.
     connect(&context_.timing, &TimingModel::sampleCaptionsChanged, this,
             [this](const QString& prefix, const QString& unit, const QString& samplesPerDelay) {
-                prQtzLbl_->setText(prefix);
-                quantzLbl_->setText(unit);
-                sampleSumLbl_->setText(samplesPerDelay);
+                delayNote_->setText(prefix);
+                delayUnit_->setText(unit);
+                samplesPerDelay_->setText(samplesPerDelay);
             });
 }
 
@@ -177,21 +177,21 @@ void SampCalcFrm::load() {
 
     // The lists are filled before their handlers listen: a list's first item becomes its
     // selection, which is not the user's choice.
-    for (const char* rate : kSampleRateTexts) sampRateCombo_->addItem(rate);
-    connect(sampRateCombo_, &QComboBox::editTextChanged, this, &SampCalcFrm::SampRateCombo_Change);
-    sampRateCombo_->setCurrentIndex(sampRateCombo_->findText(kInitialSampleRateText));
+    for (const char* rate : kSampleRateTexts) rateCombo_->addItem(rate);
+    connect(rateCombo_, &QComboBox::editTextChanged, this, &SampCalcFrm::onRateEdited);
+    rateCombo_->setCurrentIndex(rateCombo_->findText(kInitialSampleRateText));
 
     for (std::string_view note : NoteList()) noteCombo_->addItem(QString::fromLatin1(note));
-    connect(noteCombo_, &QComboBox::currentIndexChanged, this, &SampCalcFrm::PitchFromNote);
+    connect(noteCombo_, &QComboBox::currentIndexChanged, this, &SampCalcFrm::onNoteChosen);
     noteCombo_->setCurrentIndex(kInitialNoteEntry);
 
     const TimingState& t = model.state;
-    quantzLbl_->setText(t.QuantSelection ? kQuantTexts[static_cast<std::size_t>(*t.QuantSelection)]
+    delayUnit_->setText(t.QuantSelection ? kQuantTexts[static_cast<std::size_t>(*t.QuantSelection)]
                                          : "");
-    prQtzLbl_->setText(t.NoteSelection ? kNoteTypeTexts[static_cast<std::size_t>(*t.NoteSelection)]
-                                       : "");
+    delayNote_->setText(t.NoteSelection ? kNoteTypeTexts[static_cast<std::size_t>(*t.NoteSelection)]
+                                        : "");
 
-    TranspValTxt_Change();
+    onStepEdited();
 }
 
 ColourTargets SampCalcFrm::colourTargets() const {
@@ -207,16 +207,16 @@ ColourTargets SampCalcFrm::colourTargets() const {
 
 // ---- Note and pitch ------------------------------------------------------------------------
 
-void SampCalcFrm::PitchFromNote() {
+void SampCalcFrm::onNoteChosen() {
     TimingModel& model = context_.timing;
     const int entry = noteCombo_->currentIndex();
     if (entry >= 0 && entry <= kHighestNoteEntry) model.SamplePitch = NotePitch(entry);
     setPitchText(Q(Format00(model.SamplePitch)));
 }
 
-void SampCalcFrm::PitchEdited() {
+void SampCalcFrm::onPitchEdited() {
     TimingModel& model = context_.timing;
-    if (const std::optional<float> pitch = PitchFromText(S(pitchTxt_->text()))) {
+    if (const std::optional<float> pitch = PitchFromText(S(pitchBox_->text()))) {
         model.SamplePitch = *pitch;
     } else {
         setPitchText(kLowestPitchText);
@@ -227,68 +227,68 @@ void SampCalcFrm::PitchEdited() {
 }
 
 void SampCalcFrm::setPitchText(const QString& text) {
-    if (pitchTxt_->text() == text) return;
-    const int caret = pitchTxt_->cursorPosition();
-    pitchTxt_->setText(text);
-    pitchTxt_->setCursorPosition(std::min(caret, static_cast<int>(pitchTxt_->text().size())));
+    if (pitchBox_->text() == text) return;
+    const int caret = pitchBox_->cursorPosition();
+    pitchBox_->setText(text);
+    pitchBox_->setCursorPosition(std::min(caret, static_cast<int>(pitchBox_->text().size())));
 }
 
 void SampCalcFrm::showSamplesPerCycle() {
     const TimingModel& model = context_.timing;
-    sampCycleLbl_->setText(Q(SamplesPerCycle(Single(model.SampleRate), Single(model.SamplePitch))));
+    samplesPerCycle_->setText(
+        Q(SamplesPerCycle(Single(model.SampleRate), Single(model.SamplePitch))));
 }
 
 // ---- Sample rate and length ----------------------------------------------------------------
 
 // Choosing a rate from the list puts its text into the box, which runs this as typing does.
-void SampCalcFrm::SampRateCombo_Change() {
-    const QString text = sampRateCombo_->currentText();
+void SampCalcFrm::onRateEdited() {
+    const QString text = rateCombo_->currentText();
     if (const std::optional<float> rate = SampleRateFromText(S(text))) rateUpdate(*rate);
 }
 
 void SampCalcFrm::rateUpdate(float rate) {
     TimingModel& model = context_.timing;
     model.SampleRate = rate;
-    sampleSumLbl_->setText(Q(SamplesPerDelay(model.state, model.SampleRate)));
+    samplesPerDelay_->setText(Q(SamplesPerDelay(model.state, model.SampleRate)));
     showSamplesPerCycle();
-    if (const auto total =
-            SamplesInLength(S(sampLthTxt_->text()), S(sampRateCombo_->currentText())))
-        totSamLbl_->setText(Q(*total));
+    if (const auto total = SamplesInLength(S(lengthBox_->text()), S(rateCombo_->currentText())))
+        totalSamples_->setText(Q(*total));
 }
 
-void SampCalcFrm::SampLthTxt_Change() {
-    if (const auto total = TotalSamples(S(sampLthTxt_->text()), S(sampRateCombo_->currentText()))) {
-        totSamLbl_->setText(Q(*total));
+void SampCalcFrm::onLengthEdited() {
+    if (const auto total = TotalSamples(S(lengthBox_->text()), S(rateCombo_->currentText()))) {
+        totalSamples_->setText(Q(*total));
         return;
     }
-    sampLthTxt_->setText(rememberedLength_);
+    lengthBox_->setText(rememberedLength_);
 }
 
 // ---- Transpose -----------------------------------------------------------------------------
 
-void SampCalcFrm::TranspValTxt_Change() {
-    transposeJump_ = TransposeJumpFrom(S(transpValTxt_->text()));
+void SampCalcFrm::onStepEdited() {
+    transposeJump_ = TransposeJumpFrom(S(stepBox_->text()));
     const TransposeColours colours = TransposeButtonColours(transposeJump_);
-    SetTextColour(transpDnBtn_, FromColourValue(colours.down));
-    SetTextColour(transpUpBtn_, FromColourValue(colours.up));
+    SetTextColour(downButton_, FromColourValue(colours.down));
+    SetTextColour(upButton_, FromColourValue(colours.up));
 }
 
-void SampCalcFrm::SpinButton1_SpinUp() {
+void SampCalcFrm::stepUp() {
     if (const std::optional<int> step = SpinUpStep(transposeJump_))
-        transpValTxt_->setText(Q(FormatWhole(*step)));
-    transpValTxt_->setText(Q(FormatWhole(transposeJump_)));
+        stepBox_->setText(Q(FormatWhole(*step)));
+    stepBox_->setText(Q(FormatWhole(transposeJump_)));
 }
 
-void SampCalcFrm::SpinButton1_SpinDown() {
+void SampCalcFrm::stepDown() {
     if (const std::optional<int> step = SpinDownStep(transposeJump_))
-        transpValTxt_->setText(Q(FormatWhole(*step)));
-    transpValTxt_->setText(Q(FormatWhole(transposeJump_)));
+        stepBox_->setText(Q(FormatWhole(*step)));
+    stepBox_->setText(Q(FormatWhole(transposeJump_)));
 }
 
-void SampCalcFrm::Transpose(bool up) {
+void SampCalcFrm::transpose(bool up) {
     const int entry =
         noteCombo_->currentIndex() < 0 ? kNoteListEndMarker : noteCombo_->currentIndex();
-    const std::optional<int> target = TransposeTarget(entry, S(transpValTxt_->text()), up);
+    const std::optional<int> target = TransposeTarget(entry, S(stepBox_->text()), up);
     if (!target) {
         ShowMessage(context_, msg::kExcessiveTransposition);
         return;
@@ -317,9 +317,9 @@ void SampCalcFrm::closeEvent(QCloseEvent* event) {
 bool SampCalcFrm::eventFilter(QObject* watched, QEvent* event) {
     // The length box remembers its text as the user clicks or tabs into it; text that is no
     // length goes back to it.
-    if (watched == sampLthTxt_ &&
+    if (watched == lengthBox_ &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
-        rememberedLength_ = sampLthTxt_->text();
+        rememberedLength_ = lengthBox_->text();
     return QWidget::eventFilter(watched, event);
 }
 

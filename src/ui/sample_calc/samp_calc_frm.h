@@ -1,7 +1,7 @@
 // SampCalcFrm: the Sample Calculator, sample counts at a sample rate (logic/tools/sample_calc.h).
 //
-//   NoteCombo change -> PitchFromNote: the note's pitch -> PitchTxt in two decimals
-//   PitchTxt change  -> PitchEdited: SamplePitch (below 1 Hz: "1") -> SampCycleLbl -> the note
+//   NoteCombo change -> onNoteChosen: the note's pitch -> PitchTxt in two decimals
+//   PitchTxt change  -> onPitchEdited: SamplePitch (below 1 Hz: "1") -> SampCycleLbl -> the note
 //                       whose shown pitch it is, else "  = = =  ", into NoteCombo
 //     Each sets the other only when the value really changes, so the pair settles: choosing a
 //     note ends with its two-decimal pitch, typing a note's pitch selects that note.
@@ -39,14 +39,14 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
 
     ColourTargets colourTargets() const override;
 
-    void PitchFromNote();
-    void PitchEdited();
-    void SampRateCombo_Change();
-    void SampLthTxt_Change();
-    void TranspValTxt_Change();
-    void SpinButton1_SpinUp();
-    void SpinButton1_SpinDown();
-    void Transpose(bool up);
+    void onNoteChosen();
+    void onPitchEdited();
+    void onRateEdited();
+    void onLengthEdited();
+    void onStepEdited();
+    void stepUp();  // the spin button
+    void stepDown();
+    void transpose(bool up);  // the UP and DOWN buttons
 
     std::int16_t transposeJump() const { return transposeJump_; }
 
@@ -62,18 +62,18 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
     void place();
 
     AppContext& context_;
-    QComboBox* sampRateCombo_ = nullptr;
-    QLabel* sampCycleLbl_ = nullptr;
-    QLabel* sampleSumLbl_ = nullptr;
-    QLabel* prQtzLbl_ = nullptr;
-    QLabel* quantzLbl_ = nullptr;
+    QComboBox* rateCombo_ = nullptr;
+    QLabel* samplesPerCycle_ = nullptr;
+    QLabel* samplesPerDelay_ = nullptr;
+    QLabel* delayNote_ = nullptr;
+    QLabel* delayUnit_ = nullptr;
     QComboBox* noteCombo_ = nullptr;
-    QLineEdit* pitchTxt_ = nullptr;
-    QLineEdit* transpValTxt_ = nullptr;
-    QPushButton* transpDnBtn_ = nullptr;
-    QPushButton* transpUpBtn_ = nullptr;
-    QLineEdit* sampLthTxt_ = nullptr;
-    QLabel* totSamLbl_ = nullptr;
+    QLineEdit* pitchBox_ = nullptr;
+    QLineEdit* stepBox_ = nullptr;
+    QPushButton* downButton_ = nullptr;
+    QPushButton* upButton_ = nullptr;
+    QLineEdit* lengthBox_ = nullptr;
+    QLabel* totalSamples_ = nullptr;
 
     std::int16_t transposeJump_ = 0;
     QString rememberedLength_;

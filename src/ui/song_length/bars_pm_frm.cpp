@@ -43,14 +43,14 @@ BarsPMfrm::BarsPMfrm(AppContext& context) : context_(context) {
         MakePanel(this, "SSPanel6", TwRect(0, 0, kToolColumnWidth, kBarsPMHeight), QFrame::Raised);
     FillBackground(panel, FromColourValue(kButtonFace));
     QFrame* picture4 = MakePanel(panel, "Picture4", TwRect(120, 105, 1380, 390), QFrame::Sunken);
-    barsPMtxt_ = MakeLabel(picture4, "BarsPMtxt", "30.00", TwRect(0, 0, 1380, 390),
-                           Font("Arial", 12, true), Qt::AlignCenter);
+    display_ = MakeLabel(picture4, "BarsPMtxt", "30.00", TwRect(0, 0, 1380, 390),
+                         Font("Arial", 12, true), Qt::AlignCenter);
     MakeLabel(panel, "Label5(0)", "BARS / MIN.", TwRect(120, 540, 1380, 210),
               Font("Arial", 6.75, true), Qt::AlignCenter);
 
     new StatusTips(this, kTips, context_.control);
 
-    connect(&context_.timing, &TimingModel::barsPerMinuteChanged, barsPMtxt_, &QLabel::setText);
+    connect(&context_.timing, &TimingModel::barsPerMinuteChanged, display_, &QLabel::setText);
 }
 
 void BarsPMfrm::load() {
@@ -58,7 +58,7 @@ void BarsPMfrm::load() {
     KeepOnTop(this);
     ApplyColours(this, context_.state.Prefs);
     // A window built after the tempo changed shows the current value at once.
-    barsPMtxt_->setText(Q(Format00(context_.timing.state.BarsPerMinute)));
+    display_->setText(Q(Format00(context_.timing.state.BarsPerMinute)));
 }
 
 ColourTargets BarsPMfrm::colourTargets() const {

@@ -26,7 +26,7 @@ class BarsPMfrm : public QWidget, public ColouredWindow {
 
   private:
     AppContext& context_;
-    QLabel* barsPMtxt_ = nullptr;
+    QLabel* display_ = nullptr;
 };
 
 }  // namespace tempolan

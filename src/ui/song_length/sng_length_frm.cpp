@@ -44,27 +44,27 @@ SngLengthFrm::SngLengthFrm(AppContext& context)
     FillBackground(panel, FromColourValue(kButtonFace));
     const QFont value = Font("Arial", 12, true);
     const QFont caption = Font("Arial", 6.75, true);
-    secsTxt_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value,
-                           Qt::AlignCenter);
+    secondsBox_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value,
+                              Qt::AlignCenter);
     MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption,
               Qt::AlignCenter)
-        ->setBuddy(secsTxt_);  // a screen reader names the box by its caption
-    barsTxt_ =
+        ->setBuddy(secondsBox_);  // a screen reader names the box by its caption
+    barsBox_ =
         MakeTextBox(panel, "BarsTxt", "90.00", TwRect(120, 795, 1380, 390), value, Qt::AlignCenter);
     MakeLabel(panel, "SLLabel1(1)", "BARS", TwRect(120, 1200, 1380, 210), caption, Qt::AlignCenter)
-        ->setBuddy(barsTxt_);
-    secsTxt_->setAccessibleDescription("The song's length in seconds");
-    barsTxt_->setAccessibleDescription("The song's length in bars");
+        ->setBuddy(barsBox_);
+    secondsBox_->setAccessibleDescription("The song's length in seconds");
+    barsBox_->setAccessibleDescription("The song's length in bars");
 
-    secsTxt_->installEventFilter(this);
-    barsTxt_->installEventFilter(this);
-    connect(secsTxt_, &QLineEdit::textChanged, this, &SngLengthFrm::SecsTxt_Change);
-    connect(barsTxt_, &QLineEdit::textChanged, this, &SngLengthFrm::BarsTxt_Change);
+    secondsBox_->installEventFilter(this);
+    barsBox_->installEventFilter(this);
+    connect(secondsBox_, &QLineEdit::textChanged, this, &SngLengthFrm::onSecondsEdited);
+    connect(barsBox_, &QLineEdit::textChanged, this, &SngLengthFrm::onBarsEdited);
 
     new StatusTips(this, kTips, context_.control);
 
     connect(&context_.timing, &TimingModel::lengthRecalculationDue, this,
-            &SngLengthFrm::CalcLength);
+            &SngLengthFrm::recalculate);
 }
 
 void SngLengthFrm::load() {
@@ -72,7 +72,7 @@ void SngLengthFrm::load() {
     KeepOnTop(this);
     ApplyColours(this, context_.state.Prefs);
     length_.BarsDrive = false;
-    CalcLength();
+    recalculate();
 }
 
 const SongLengthState& SngLengthFrm::length() const {
@@ -87,30 +87,30 @@ ColourTargets SngLengthFrm::colourTargets() const {
     return t;
 }
 
-void SngLengthFrm::CalcLength() {
+void SngLengthFrm::recalculate() {
     const LengthUpdate u = tempolan::CalcLength(length_, context_.timing.state.BarsPerMinute,
-                                                S(secsTxt_->text()), S(barsTxt_->text()));
-    QLineEdit* box = u.box == LengthBox::Seconds ? secsTxt_ : barsTxt_;
+                                                S(secondsBox_->text()), S(barsBox_->text()));
+    QLineEdit* box = u.box == LengthBox::Seconds ? secondsBox_ : barsBox_;
     const QString text = Q(u.text);
     if (box->text() != text) {
         box->setText(text);  // its change handler runs
-    } else if (box == secsTxt_) {
-        SecsTxt_Change();
+    } else if (box == secondsBox_) {
+        onSecondsEdited();
     }
 }
 
-void SngLengthFrm::SecsTxt_Change() {
-    if (IsBoxNumber(S(secsTxt_->text())) && !length_.BarsDrive) CalcLength();
+void SngLengthFrm::onSecondsEdited() {
+    if (IsBoxNumber(S(secondsBox_->text())) && !length_.BarsDrive) recalculate();
 }
 
-void SngLengthFrm::BarsTxt_Change() {
-    if (IsBoxNumber(S(barsTxt_->text())) && length_.BarsDrive) CalcLength();
+void SngLengthFrm::onBarsEdited() {
+    if (IsBoxNumber(S(barsBox_->text())) && length_.BarsDrive) recalculate();
 }
 
 bool SngLengthFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == secsTxt_) length_.BarsDrive = false;
-        if (watched == barsTxt_) length_.BarsDrive = true;
+        if (watched == secondsBox_) length_.BarsDrive = false;
+        if (watched == barsBox_) length_.BarsDrive = true;
     }
     return QWidget::eventFilter(watched, event);
 }

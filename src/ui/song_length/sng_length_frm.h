@@ -28,7 +28,7 @@ class SngLengthFrm : public QWidget, public ColouredWindow {
     ColourTargets colourTargets() const override;
 
     // Recomputes the box that does not drive.
-    void CalcLength();
+    void recalculate();
     const SongLengthState& length() const;
 
   protected:
@@ -36,12 +36,12 @@ class SngLengthFrm : public QWidget, public ColouredWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void SecsTxt_Change();
-    void BarsTxt_Change();
+    void onSecondsEdited();
+    void onBarsEdited();
 
     AppContext& context_;
-    QLineEdit* secsTxt_ = nullptr;
-    QLineEdit* barsTxt_ = nullptr;
+    QLineEdit* secondsBox_ = nullptr;
+    QLineEdit* barsBox_ = nullptr;
     SongLengthState& length_;
 };
 

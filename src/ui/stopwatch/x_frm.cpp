@@ -80,30 +80,31 @@ XFrm::XFrm(AppContext& context) : context_(context) {
                               QFrame::Raised);
     FillBackground(panel, FromColourValue(kButtonFace));
     QFrame* picture1 = MakePanel(panel, "Picture1", TwRect(75, 90, 1470, 480), QFrame::Sunken);
-    timeDisp_ = MakeLabel(picture1, "TimeDisp", kWatchMouseResetText, TwRect(15, 15, 1425, 450),
-                          Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    display_ = MakeLabel(picture1, "TimeDisp", kWatchMouseResetText, TwRect(15, 15, 1425, 450),
+                         Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeLabel(panel, "SLLabel1(1)", "SECONDS   : 1//100", TwRect(75, 600, 1470, 210),
               Font("Arial", 6.75, true), Qt::AlignCenter);
 
     const QSize pictureSize = TwRect(0, 0, kButtonSize - 90, kButtonSize - 90).size();
-    goIco_ = MakeLabel(panel, "GoIco", "", TwRect(0, 0, kButtonSize, kButtonSize), font());
-    goIco_->setPixmap(ButtonPicture(true, pictureSize));
-    goIco_->hide();
-    stopIco_ = MakeLabel(panel, "StopIco", "", TwRect(0, 0, kButtonSize, kButtonSize), font());
-    stopIco_->setPixmap(ButtonPicture(false, pictureSize));
-    stopIco_->hide();
+    goPicture_ = MakeLabel(panel, "GoIco", "", TwRect(0, 0, kButtonSize, kButtonSize), font());
+    goPicture_->setPixmap(ButtonPicture(true, pictureSize));
+    goPicture_->hide();
+    stopPicture_ = MakeLabel(panel, "StopIco", "", TwRect(0, 0, kButtonSize, kButtonSize), font());
+    stopPicture_->setPixmap(ButtonPicture(false, pictureSize));
+    stopPicture_->hide();
 
-    stStpBtn_ = MakeButton(panel, "StStpBtn", "", TwRect(210, 900, kButtonSize, kButtonSize));
-    stStpBtn_->setIconSize(pictureSize);
-    stStpBtn_->setIcon(goIco_->pixmap());
-    resetBtn_ =
+    startStopButton_ =
+        MakeButton(panel, "StStpBtn", "", TwRect(210, 900, kButtonSize, kButtonSize));
+    startStopButton_->setIconSize(pictureSize);
+    startStopButton_->setIcon(goPicture_->pixmap());
+    resetButton_ =
         MakeButton(panel, "ResetBtn", "reset", TwRect(840, 900, kButtonSize, kButtonSize), "reset");
-    resetBtn_->setFont(Font("Arial", 6.75, true));
-    for (QPushButton* b : {stStpBtn_, resetBtn_}) b->installEventFilter(this);
+    resetButton_->setFont(Font("Arial", 6.75, true));
+    for (QPushButton* b : {startStopButton_, resetButton_}) b->installEventFilter(this);
 
-    timer1_ = new HiTime(kWatchTickMs, this);
-    timer1_->setObjectName("Timer1");
-    connect(timer1_, &HiTime::timer, this, &XFrm::Timer1_Timer);
+    timer_ = new HiTime(kWatchTickMs, this);
+    timer_->setObjectName("Timer1");
+    connect(timer_, &HiTime::timer, this, &XFrm::onTick);
 
     new StatusTips(this, kTips, context_.control);
 }
@@ -123,54 +124,54 @@ ColourTargets XFrm::colourTargets() const {
     return t;
 }
 
-void XFrm::Timer1_Timer() {
+void XFrm::onTick() {
     watch_.tick();
     showTime(Q(WatchDisplay(watch_.WatchCount)));
 }
 
-void XFrm::StartStop() {
+void XFrm::startOrStop() {
     const bool running = watch_.startStop();
-    timer1_->setEnabled(running);
-    stStpBtn_->setIcon((running ? stopIco_ : goIco_)->pixmap());
+    timer_->setEnabled(running);
+    startStopButton_->setIcon((running ? stopPicture_ : goPicture_)->pixmap());
 }
 
-void XFrm::ResetByMouse() {
+void XFrm::resetByMouse() {
     watch_.resetByMouse();
     showTime(kWatchMouseResetText);
 }
 
-void XFrm::ResetByKey() {
+void XFrm::resetByKey() {
     watch_.resetByKey();
     showTime(kWatchKeyResetText);
 }
 
 // The display keeps every digit in view: a count that outgrows it gets a smaller font.
 void XFrm::showTime(const QString& text) {
-    timeDisp_->setText(text);
+    display_->setText(text);
     QFont font = Font("Arial", 15.75, true);
-    while (QFontMetrics(font).horizontalAdvance(text) > timeDisp_->width() && font.pointSizeF() > 6)
+    while (QFontMetrics(font).horizontalAdvance(text) > display_->width() && font.pointSizeF() > 6)
         font.setPointSizeF(font.pointSizeF() - 0.75);
-    timeDisp_->setFont(font);
+    display_->setFont(font);
 }
 
 bool XFrm::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = IsMouseDown(event->type());
     const bool key = IsKeyDown(event);
     if (event->type() == QEvent::MouseButtonDblClick &&
-        (watched == stStpBtn_ || watched == resetBtn_))
+        (watched == startStopButton_ || watched == resetButton_))
         return true;
     if (!mouse && !key) return QWidget::eventFilter(watched, event);
-    if (watched == stStpBtn_) {
-        if (mouse) stStpBtn_->setFocus();
-        StartStop();
+    if (watched == startStopButton_) {
+        if (mouse) startStopButton_->setFocus();
+        startOrStop();
         return true;
     }
-    if (watched == resetBtn_) {
+    if (watched == resetButton_) {
         if (mouse) {
-            resetBtn_->setFocus();
-            ResetByMouse();
+            resetButton_->setFocus();
+            resetByMouse();
         } else {
-            ResetByKey();
+            resetByKey();
         }
         return true;
     }
@@ -178,7 +179,7 @@ bool XFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void XFrm::closeEvent(QCloseEvent* event) {
-    timer1_->setEnabled(false);
+    timer_->setEnabled(false);
     watch_.WatchCount = 0;
     event->accept();
     // Closing destroys the window: the next opening builds it afresh.

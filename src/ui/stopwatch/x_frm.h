@@ -36,20 +36,20 @@ class XFrm : public QWidget, public ColouredWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void Timer1_Timer();
-    void StartStop();
-    void ResetByMouse();
-    void ResetByKey();
+    void onTick();
+    void startOrStop();
+    void resetByMouse();
+    void resetByKey();
     void showTime(const QString& text);
 
     AppContext& context_;
     Stopwatch watch_;
-    QLabel* timeDisp_ = nullptr;
-    QPushButton* stStpBtn_ = nullptr;
-    QPushButton* resetBtn_ = nullptr;
-    QLabel* goIco_ = nullptr;
-    QLabel* stopIco_ = nullptr;
-    HiTime* timer1_ = nullptr;
+    QLabel* display_ = nullptr;
+    QPushButton* startStopButton_ = nullptr;
+    QPushButton* resetButton_ = nullptr;
+    QLabel* goPicture_ = nullptr;
+    QLabel* stopPicture_ = nullptr;
+    HiTime* timer_ = nullptr;
 };
 
 }  // namespace tempolan

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace tempolan {
@@ -11,14 +12,19 @@ namespace {
 
 class MenuKeysFirst : public QObject {
   public:
-    explicit MenuKeysFirst(QWidget* window) : QObject(window), window_(window) {}
+    MenuKeysFirst(QWidget* window, BoxKeepsKey boxKeeps)
+        : QObject(window), window_(window), boxKeeps_(std::move(boxKeeps)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A box that accepts the override keeps the key; left unaccepted and unseen by the
         // box, the key goes on to the window's shortcuts.
-        if (event->type() == QEvent::ShortcutOverride &&
-            isWindowShortcut(static_cast<QKeyEvent*>(event)->keyCombination()))
-            return true;
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isWindowShortcut(key->keyCombination())) {
+                event->setAccepted(boxKeeps_ && boxKeeps_(static_cast<QWidget*>(watched), *key));
+                return true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -33,13 +39,16 @@ class MenuKeysFirst : public QObject {
     }
 
     QWidget* window_;
+    BoxKeepsKey boxKeeps_;
 };
 
 }  // namespace
 
-void GiveMenuKeysPriority(QWidget* window) {
-    auto* filter = new MenuKeysFirst(window);
+void GiveMenuKeysPriority(QWidget* window, BoxKeepsKey boxKeeps) {
+    auto* filter = new MenuKeysFirst(window, std::move(boxKeeps));
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) box->installEventFilter(filter);
+    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+        box->installEventFilter(filter);
 }
 
 }  // namespace tempolan
