@@ -53,6 +53,16 @@ const std::string& Folder() {
     return g_folder;
 }
 
+// The one handle on the file under test.
+SettingsFile& File() {
+    static SettingsFile file;
+    return file;
+}
+
+std::string SettingsPath() {
+    return Folder() + kSettingsFileName;
+}
+
 Bytes FileBytes() {
     std::ifstream in(SettingsPath(), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -86,8 +96,8 @@ void RequireSame(TaggedValue a, TaggedValue b, const char* what) {
 void CheckAllRecords(const Bytes& file) {
     const int last = static_cast<int>(file.size() / kRecordSize) + 2;
     for (int n = -1; n <= last; ++n)
-        RequireSame(ReadRecord(n), Expected(file, n), "a record reads as the format says");
-    const DisplayPrefs prefs = ReadDisplayPrefs();
+        RequireSame(File().read(n), Expected(file, n), "a record reads as the format says");
+    const DisplayPrefs prefs = ReadDisplayPrefs(File());
     Require(
         prefs.DisplayBackColour == Expected(file, record::kDisplayBackColour).number() &&
             prefs.LabelColour == Expected(file, record::kLabelColour).number() &&
@@ -100,14 +110,14 @@ void CheckAllRecords(const Bytes& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    SetSettingsFolder(Folder());
+    File().setPath(SettingsPath());
     if (size < 2) return 0;
     const std::size_t length = std::min<std::size_t>(data[0] | (data[1] << 8), size - 2);
     {
         std::ofstream out(SettingsPath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 2), static_cast<std::streamsize>(length));
     }
-    Require(OpenSettings(), "the settings file opens");
+    Require(File().open(), "the settings file opens");
     Bytes file = FileBytes();
     Require(file.size() == length, "the file holds what was written to it");
     CheckAllRecords(file);
@@ -129,14 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // record is read back before the file is cut back to its length, where it must
             // hold what it held.
             const Bytes old = FileBytes();
-            Require(WriteRecord(n, {tag, value}), "a write far past the end succeeds");
-            RequireSame(ReadRecord(n), back, "a record written far past the end reads back");
+            Require(File().write(n, {tag, value}), "a write far past the end succeeds");
+            RequireSame(File().read(n), back, "a record written far past the end reads back");
             std::filesystem::resize_file(SettingsPath(), old.size());
             Require(FileBytes() == old, "a write far past the end leaves the file's bytes alone");
             continue;
         }
         const Bytes before = FileBytes();
-        Require(WriteRecord(n, {tag, value}) == (n >= 1), "a write succeeds when n is a record");
+        Require(File().write(n, {tag, value}) == (n >= 1), "a write succeeds when n is a record");
         const Bytes after = FileBytes();
 
         Bytes expected = before;
@@ -153,11 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 static_cast<std::uint8_t>(v >> 16 & 0xff),
                 static_cast<std::uint8_t>(v >> 24)};
             std::copy(bytes, bytes + len, expected.begin() + static_cast<std::ptrdiff_t>(start));
-            RequireSame(ReadRecord(n), back, "a written record reads back");
+            RequireSame(File().read(n), back, "a written record reads back");
         }
         Require(after == expected, "a write changes only the bytes it owns");
     }
     CheckAllRecords(FileBytes());
-    CloseSettings();
+    File().close();
     return 0;
 }

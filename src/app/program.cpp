@@ -8,9 +8,13 @@
 #include "platform/hitime.h"
 #include "platform/install_paths.h"
 #include "platform/settings_file.h"
+#include "ui/guitar/tune_frm.h"
 #include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
 #include "ui/midi_setup/set_midi_frm.h"
+#include "ui/splash/splash_frm.h"
+#include "ui/widgets/display_colours.h"
+#include "ui/widgets/window_helpers.h"
 
 namespace tempolan {
 namespace {
@@ -27,16 +31,21 @@ Program::Program(StartOptions options)
     : midi_(options.midi ? std::move(options.midi) : MakeRtMidiBackend()),
       sound_(options.sound ? std::move(options.sound) : MakeAudioPlayer()),
       print_(options.print ? std::move(options.print) : MakeSystemPrintService()),
+      settings_(options.settings
+                    ? std::move(options.settings)
+                    : MakeFileSettingsStore(FolderOf(options.appFolder),
+                                            QString::fromStdString(UserConfigFolder()))),
       metronome(timing, *sound_, SoundFolderFor(FolderOf(options.appFolder))),
-      context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *this},
+      context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *settings_, *this},
       forms(context_) {
-    state.AppFolder = FolderOf(options.appFolder);
-    state.SoundFolder = SoundFolderFor(state.AppFolder);
-    if (!QFile::exists(state.SoundFolder + "a.wav") || !QFile::exists(state.SoundFolder + "b.wav"))
+    state.Folders.AppFolder = FolderOf(options.appFolder);
+    state.Folders.SoundFolder = SoundFolderFor(state.Folders.AppFolder);
+    if (!QFile::exists(state.Folders.SoundFolder + "a.wav") ||
+        !QFile::exists(state.Folders.SoundFolder + "b.wav"))
         qWarning(
             "tempolan: the click sounds a.wav and b.wav are not in %s; the audio click "
             "will beep instead",
-            qPrintable(state.SoundFolder));
+            qPrintable(state.Folders.SoundFolder));
     // The metronome's MIDI clicks are played by the MIDI setup window, which owns the ports and
     // comes into being, hidden, on the first click. The click belongs to its tick's due time,
     // which a timestamping MIDI system keeps.
@@ -57,10 +66,34 @@ Program::~Program() {
 }
 
 void Program::start() {
-    QWidget* splash = forms.get("SplashFrm");
+    SplashFrm* splash = forms.find<SplashFrm>();
+    if (!splash) {
+        BusyCursor busy;
+        splash = forms.get<SplashFrm>();  // on screen at once, while the rest loads
+        loadSettings();
+        splash->startShowing(state.Startup.AboutMode);
+        applyDisplayPrefs();
+    }
     splash->show();
     splash->activateWindow();
     splash->setFocus();
+}
+
+void Program::loadSettings() {
+    const StoredSettings stored = settings_->load();
+    state.Tools.TapTrim = stored.TapTrim;
+    // Values outside the schemes' sets are replaced for the run; the file keeps them.
+    state.Prefs = Checked(stored.Prefs);
+    // The first touch of each window that takes the colours creates it, hidden.
+    applyDisplayPrefs();
+}
+
+void Program::applyDisplayPrefs() {
+    ApplyBackColour(context_);
+    ApplyTextColour(context_);
+    ApplyLabelColour(context_);
+    for (QWidget* w : forms.loaded())
+        if (auto* coloured = dynamic_cast<ColouredWindow*>(w)) coloured->applyDisplayOptions();
 }
 
 void Program::showTip(const QString& text) {
@@ -69,13 +102,13 @@ void Program::showTip(const QString& text) {
 }
 
 void Program::showAbout() {
-    state.AboutMode = true;
+    state.Startup.AboutMode = true;
     start();
 }
 
 void Program::confirmExit(bool withGuitar) {
     if (withGuitar) {
-        if (QWidget* guitar = forms.find("TuneFrm")) guitar->close();
+        if (auto* guitar = forms.find<TuneFrm>()) guitar->close();
     }
     ShowMessage(context_, msg::kConfirmExit, Buttons::YesNo);
 }
@@ -84,7 +117,6 @@ void Program::endProgram() {
     if (state.Ended) return;
     state.Ended = true;
     HiTime::stopAll();
-    CloseSettings();
     if (auto* midi = forms.find<SetMIDIfrm>()) {
         midi->input()->stop();
         midi->input()->close();

@@ -1,14 +1,14 @@
 // Program: the composition root. It builds the platform services (the MIDI system, the sound
-// player), the shared models (the timing model, the metronome engine, the program state) and
-// the window registry, hands them to every window through one AppContext, and wires the few
-// connections between them that no single window owns. main() and the window tests start the
-// program the same way: construct a Program, call start().
+// player), the shared models (the timing model, the metronome engine, the settings store, the
+// program state) and the window registry, hands them to every window through one AppContext,
+// and wires the few connections between them that no single window owns. main() and the
+// window tests start the program the same way: construct a Program, call start().
 //
-// start() shows the start-up window, whose loading reads the settings file and brings the main
-// window and the accessory windows into being, hidden. The program ends only through
-// endProgram() (the "&Yes" answer to the exit question), which stops every timer, closes the
-// settings file, releases the MIDI ports and removes the windows without running any closing
-// code of theirs.
+// start() shows the start-up window, reads the settings through the settings store and
+// applies the display preferences, which brings the main window and the accessory windows into
+// being, hidden. The program ends only through endProgram() (the "&Yes" answer to the exit
+// question), which stops every timer, releases the MIDI ports and removes the windows without
+// running any closing code of theirs.
 #pragma once
 
 #include <QString>
@@ -16,6 +16,7 @@
 
 #include "model/metronome.h"
 #include "model/program_state.h"
+#include "model/settings_store.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
 #include "platform/printer.h"
@@ -30,6 +31,8 @@ struct StartOptions {
     std::unique_ptr<MidiBackend> midi;    // empty: the real MIDI system
     std::unique_ptr<SoundPlayer> sound;   // empty: the real sound player
     std::unique_ptr<PrintService> print;  // empty: the default printer, or a PDF file
+    // empty: the settings file in the program's folder, or the user's configuration folder
+    std::unique_ptr<SettingsStore> settings;
 
     static StartOptions InFolder(const QString& folder) {
         StartOptions options;
@@ -45,7 +48,8 @@ class Program : public ProgramControl {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the start-up window; its loading brings up the rest.
+    // Shows the start-up window. A new start-up window (the program starting, the About window
+    // after it was closed) reads the settings and applies the display preferences first.
     void start();
 
     void showTip(const QString& text) override;
@@ -55,11 +59,13 @@ class Program : public ProgramControl {
     bool startCalculator() override;
 
     AppContext& context() { return context_; }
+    SettingsStore& settings() { return *settings_; }
 
   private:
     std::unique_ptr<MidiBackend> midi_;
     std::unique_ptr<SoundPlayer> sound_;
     std::unique_ptr<PrintService> print_;
+    std::unique_ptr<SettingsStore> settings_;
 
   public:
     ProgramState state;
@@ -67,6 +73,10 @@ class Program : public ProgramControl {
     Metronome metronome;
 
   private:
+    // Reads the settings file and paints its display preferences on every window.
+    void loadSettings();
+    void applyDisplayPrefs();
+
     AppContext context_;
 
   public:

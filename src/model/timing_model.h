@@ -1,19 +1,21 @@
 // TimingModel: the program's one record of musical settings and what the main window tells
 // the other windows about it.
 //
-// The main window's text boxes are the source of truth; its handlers write the record and then
-// announce each change here. A window that shows a part of it (Chord Cue's captions, Bars per
-// Minute, Song Length, the Sample Calculator) connects to the signal it needs when it is built.
-// Signals are delivered at once, nested inside the main window's flow, in the order the flow
-// announces them:
-//   tempo typed -> tempoChanged -> barsPerMinuteChanged -> (delay) sampleCaptionsChanged
-//     -> lengthRecalculationDue
-//   time signature -> beatsPerBarChanged / beatValueChanged
+// The main window's text boxes are the source of truth; its handlers hand each settled value to
+// the setters here, which keep what follows from it in step and announce every change as they
+// make it. A window that shows a part of the record (Chord Cue's captions, Bars per Minute,
+// Song Length, the Sample Calculator) connects to the signal it needs when it is built. Signals
+// are delivered at once, nested inside the main window's flow:
+//   setTempo -> tempoChanged, then the bars per minute that follow -> barsPerMinuteChanged
+//   (the delay's processing) setQuantizeCaptions -> sampleCaptionsChanged
+//   announceLengthDue -> lengthRecalculationDue
+//   setBeatsPerBar -> beatsPerBarChanged; setBeatValue -> beatValueChanged
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+#include "logic/timing/numbers.h"
 #include "logic/timing/timing_state.h"
 
 namespace tempolan {
@@ -29,12 +31,27 @@ class TimingModel : public QObject {
     QString QuantizePrefix;
     QString QuantizeUnit;
 
-    void announceTempo(int wholeTempo) { emit tempoChanged(wholeTempo); }
-    void announceBarsPerMinute(const QString& text) { emit barsPerMinuteChanged(text); }
-    void announceBeatsPerBar(int beats) { emit beatsPerBarChanged(beats); }
-    void announceBeatValue(int value) { emit beatValueChanged(value); }
-    void announceSampleCaptions(const QString& samplesPerDelay) {
-        emit sampleCaptionsChanged(QuantizePrefix, QuantizeUnit, samplesPerDelay);
+    // The tempo, and the bars per minute it gives at the current time signature.
+    void setTempo(double tempo) {
+        state.Tempo = tempo;
+        emit tempoChanged(static_cast<int>(tempo));
+        state.BarsPerMinute = BarsPerMinuteFromTempo(state);
+        emit barsPerMinuteChanged(QString::fromStdString(Format00(state.BarsPerMinute)));
+    }
+    void setBeatsPerBar(std::int16_t beats) {
+        state.BeatsPerBar = beats;
+        emit beatsPerBarChanged(beats);
+    }
+    void setBeatValue(std::int16_t value) {
+        state.BeatValue = value;
+        emit beatValueChanged(value);
+    }
+    // The Sample Calculator's captions for the current delay.
+    void setQuantizeCaptions(const QString& prefix, const QString& unit,
+                             const QString& samplesPerDelay) {
+        QuantizePrefix = prefix;
+        QuantizeUnit = unit;
+        emit sampleCaptionsChanged(prefix, unit, samplesPerDelay);
     }
     void announceLengthDue() { emit lengthRecalculationDue(); }
 

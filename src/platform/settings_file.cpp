@@ -17,10 +17,6 @@
 namespace tempolan {
 namespace {
 
-std::string g_folder;
-int g_fd = -1;
-bool g_created = false;  // the handle's opening created the file, and nothing reached it yet
-
 std::uint16_t Get16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
@@ -92,14 +88,6 @@ void SyncFolderOf(const QString& path) {
 
 }  // namespace
 
-void SetSettingsFolder(const std::string& folder) {
-    g_folder = folder;
-}
-
-std::string SettingsPath() {
-    return g_folder + kSettingsFileName;
-}
-
 std::string ChooseSettingsFolder(const std::string& appFolder, const std::string& configFolder) {
     struct stat st {};
     const QString folder = QDir(QString::fromStdString(appFolder)).absolutePath() + '/';
@@ -120,25 +108,26 @@ std::string UserConfigFolder() {
     return QDir::cleanPath(base).toStdString() + "/tempolan/";
 }
 
-bool OpenSettings() {
-    CloseSettings();
-    const std::string path = SettingsPath();
-    g_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (g_fd < 0 && errno == ENOENT) {
-        g_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        g_created = g_fd >= 0;
+void SettingsFile::setPath(std::string path) {
+    close();
+    path_ = std::move(path);
+}
+
+bool SettingsFile::open() {
+    close();
+    if (path_.empty()) return false;
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) {
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created_ = fd_ >= 0;
     }
-    return g_fd >= 0;
+    return fd_ >= 0;
 }
 
-bool SettingsOpen() {
-    return g_fd >= 0;
-}
-
-TaggedValue ReadRecord(int n) {
-    if (g_fd < 0 || n < 1) return {};
+TaggedValue SettingsFile::read(int n) const {
+    if (fd_ < 0 || n < 1) return {};
     std::array<unsigned char, kRecordSize> rec{};
-    ssize_t got = ::pread(g_fd, rec.data(), rec.size(), RecordOffset(n));
+    ssize_t got = ::pread(fd_, rec.data(), rec.size(), RecordOffset(n));
     if (got != static_cast<ssize_t>(rec.size())) return {};  // beyond or partly beyond the end
     switch (Get16(rec.data())) {
         case 2:
@@ -152,14 +141,10 @@ TaggedValue ReadRecord(int n) {
     }
 }
 
-bool WriteRecord(int n, TaggedValue value) {
-    return WriteRecords({{n, value}});
-}
-
-bool WriteRecords(std::initializer_list<RecordWrite> writes) {
-    if (g_fd < 0) return false;
+bool SettingsFile::write(std::initializer_list<RecordWrite> writes) {
+    if (fd_ < 0) return false;
     struct stat st {};
-    if (::fstat(g_fd, &st) != 0) return false;
+    if (::fstat(fd_, &st) != 0) return false;
     // A record written past the end is completed with zeros, so it reads back whole.
     off_t size = st.st_size;
     bool changes = false;
@@ -172,16 +157,16 @@ bool WriteRecords(std::initializer_list<RecordWrite> writes) {
             changes = true;
         } else if (!changes) {
             std::array<unsigned char, 6> now{};
-            changes = ::pread(g_fd, now.data(), bytes.len, RecordOffset(w.n)) !=
+            changes = ::pread(fd_, now.data(), bytes.len, RecordOffset(w.n)) !=
                           static_cast<ssize_t>(bytes.len) ||
                       !std::equal(now.begin(), now.begin() + bytes.len, bytes.data.begin());
         }
     }
     if (!changes) return true;
 
-    const QString path = QString::fromStdString(SettingsPath());
+    const QString path = QString::fromStdString(path_);
     QSaveFile out(path);  // follows a symbolic link, and keeps the mode of the file it replaces
-    bool written = out.open(QIODevice::WriteOnly) && CopyContent(g_fd, st.st_size, out);
+    bool written = out.open(QIODevice::WriteOnly) && CopyContent(fd_, st.st_size, out);
     for (const RecordWrite& w : writes) {
         const RecordBytes bytes = Encode(w.value);
         const auto len = static_cast<qint64>(bytes.len);
@@ -195,7 +180,7 @@ bool WriteRecords(std::initializer_list<RecordWrite> writes) {
     if (!written || !out.commit()) {
         // A file this opening created, still empty, is removed again: no empty file is left.
         struct stat now {};
-        if (g_created && ::stat(QFile::encodeName(path).constData(), &now) == 0 &&
+        if (created_ && ::stat(QFile::encodeName(path).constData(), &now) == 0 &&
             now.st_ino == st.st_ino && now.st_dev == st.st_dev && now.st_size == 0)
             ::unlink(QFile::encodeName(path).constData());
         return false;
@@ -203,25 +188,25 @@ bool WriteRecords(std::initializer_list<RecordWrite> writes) {
     SyncFolderOf(QFileInfo(path).canonicalFilePath());
     // The handle moves to the new file.
     const int fresh = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    ::close(g_fd);
-    g_fd = fresh;
-    g_created = false;
+    ::close(fd_);
+    fd_ = fresh;
+    created_ = false;
     return true;
 }
 
-void CloseSettings() {
-    if (g_fd >= 0) ::close(g_fd);
-    g_fd = -1;
-    g_created = false;
+void SettingsFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    created_ = false;
 }
 
-DisplayPrefs ReadDisplayPrefs() {
+DisplayPrefs ReadDisplayPrefs(const SettingsFile& file) {
     DisplayPrefs p;
-    p.DisplayBackColour = ReadRecord(record::kDisplayBackColour).number();
-    p.LabelColour = ReadRecord(record::kLabelColour).number();
-    p.DisplayTextColour = ReadRecord(record::kDisplayTextColour).number();
-    p.TipsOn = static_cast<std::int16_t>(ReadRecord(record::kTipsOn).number());
-    p.GridLineScheme = ReadRecord(record::kGridLineScheme).number();
+    p.DisplayBackColour = file.read(record::kDisplayBackColour).number();
+    p.LabelColour = file.read(record::kLabelColour).number();
+    p.DisplayTextColour = file.read(record::kDisplayTextColour).number();
+    p.TipsOn = static_cast<std::int16_t>(file.read(record::kTipsOn).number());
+    p.GridLineScheme = file.read(record::kGridLineScheme).number();
     return p;
 }
 

@@ -3,8 +3,7 @@
 // holding one tagged integer at its start (tag: 0 empty, 2 signed 16-bit, 3 signed 32-bit, all
 // little-endian). Record n starts at byte (n - 1) * 112.
 //
-// The program keeps at most one handle open: OpenSettings closes the previous handle first,
-// and every reader and writer opens and closes around its use. Reading never fails: a record
+// Opening a handle closes its previous opening first. Reading never fails: a record
 // that is empty, lies beyond the end of the file or carries an unknown tag reads as empty.
 // Writing touches only a record's tag and value bytes; every other byte stays as found. When
 // the file cannot be opened for reading and writing, the program runs with the values an
@@ -19,15 +18,12 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "logic/settings/display_prefs.h"
 #include "logic/settings/settings_records.h"
 
 namespace tempolan {
-
-// The folder the settings file lives in, with a trailing "/". Set once at start-up.
-void SetSettingsFolder(const std::string& folder);
-std::string SettingsPath();
 
 // The folder for the settings file: the program's folder when it can be written (the build
 // tree, a portable copy), otherwise configFolder, created when missing. A folder whose
@@ -39,24 +35,45 @@ std::string ChooseSettingsFolder(const std::string& appFolder, const std::string
 // XDG_CONFIG_HOME names an absolute folder.
 std::string UserConfigFolder();
 
-// Opens the settings file, creating it when missing. Returns false when it cannot be opened
-// for reading and writing; reads then give empty values and writes do nothing.
-bool OpenSettings();
-TaggedValue ReadRecord(int n);
-// Writes record n (from 1). Returns false when nothing was written: no open file, no such
-// record number, or the write failed, which leaves the file as it was. A write that would
-// leave the file's bytes as they are succeeds without touching the file.
-bool WriteRecord(int n, TaggedValue value);
-// Writes several records at once: all of them reach the file, or none does.
 struct RecordWrite {
     int n;
     TaggedValue value;
 };
-bool WriteRecords(std::initializer_list<RecordWrite> writes);
-void CloseSettings();
-bool SettingsOpen();
 
-// Reads records 3 to 7 of the open settings file (empty records count as 0).
-DisplayPrefs ReadDisplayPrefs();
+// One handle on the settings file at path. The program's settings store holds the only one.
+class SettingsFile {
+  public:
+    explicit SettingsFile(std::string path = {}) : path_(std::move(path)) {}
+    ~SettingsFile() { close(); }
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Closes the handle first when it is open.
+    void setPath(std::string path);
+
+    // Opens the file, closing the previous handle first and creating the file when missing.
+    // Returns false when it cannot be opened for reading and writing; reads then give empty
+    // values and writes do nothing.
+    bool open();
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+
+    TaggedValue read(int n) const;
+    // Writes record n (from 1). Returns false when nothing was written: no open file, no such
+    // record number, or the write failed, which leaves the file as it was. A write that would
+    // leave the file's bytes as they are succeeds without touching the file.
+    bool write(int n, TaggedValue value) { return write({{n, value}}); }
+    // Writes several records at once: all of them reach the file, or none does.
+    bool write(std::initializer_list<RecordWrite> writes);
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;  // this opening created the file, and nothing reached it yet
+};
+
+// Reads records 3 to 7 of an open settings file (empty records count as 0).
+DisplayPrefs ReadDisplayPrefs(const SettingsFile& file);
 
 }  // namespace tempolan

@@ -437,7 +437,7 @@ class DisplayPrefsTest : public ShownProgramTest {
         QCOMPARE(App().state.Prefs.DisplayBackColour, 0xFFC0FF);
         QCOMPARE(Shown(Control<QWidget>("MainFrm", "TempoTxt"), Colour::Back),
                  QColor(255, 192, 255));
-        QVERIFY(!SettingsOpen());
+        QVERIFY(!App().settings().isOpen());
         if (saved) {
             QVERIFY(!Window("CMBox"));
             QCOMPARE(Record(run_->settings(), 3), Rec(3, 0xFFC0FF));
@@ -492,7 +492,7 @@ class DisplayPrefsTest : public ShownProgramTest {
 
         App().forms.get("TapTrimFrm");
         Control<QScrollBar>("TapTrimFrm", "HScroll1")->setValue(57);
-        QCOMPARE(App().state.TapTrim, 57);
+        QCOMPARE(App().state.Tools.TapTrim, 57);
         QVERIFY(!Window("CMBox"));
         QCOMPARE(QFile::exists(path), existing);
         QCOMPARE(FileBytes(path), before);

@@ -285,7 +285,7 @@ class GuitarTest : public ShownProgramTest {
         QCOMPARE(In("StringPanel")->x(), Tw(1110));
         QCOMPARE(Caption("SSCommand7"), QString("&SET"));
         QVERIFY(In("StringPanel")->isAncestorOf(Guitar()->childAt(list3)));
-        const std::string click = (App().state.AppFolder + "b.wav").toStdString();
+        const std::string click = (App().state.Folders.AppFolder + "b.wav").toStdString();
         QCOMPARE(run_->sound->played,
                  (std::vector<std::pair<std::string, std::int64_t>>{{click, 0}, {click, 0}}));
     }

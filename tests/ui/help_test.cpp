@@ -560,7 +560,7 @@ class HelpTest : public ShownProgramTest {
         QVERIFY(Help()->isVisible());
         Action("AboutMnu")->trigger();
         QVERIFY(Window("SplashFrm") && Window("SplashFrm")->isVisible());
-        QVERIFY(App().state.AboutMode);
+        QVERIFY(App().state.Startup.AboutMode);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QtTest>
+#include <map>
 
 #include "model/metronome.h"
 #include "model/timing_model.h"
@@ -490,55 +491,112 @@ class MainWindowTest : public ShownProgramTest {
         QCOMPARE(App().timing.QuantizeUnit, QString("1/8 Beat"));
     }
 
-    void menus_haveTheirCaptionsAndShortcuts() {
-        struct Row {
-            const char* name;
-            const char* caption;
-            const char* key;
-        } rows[] = {
-            {"ResetTempoMnu", "&Reset to 120bpm", "F12"},
-            {"Reset34Mnu", "Re&set to 3/4", "F3"},
-            {"Reset44Mnu", "R&eset to 4/4", "F4"},
-            {"DisplayPrefsMnu", "&Display Preferences", "Ctrl+D"},
-            {"ShowGridMnu", "Show &Grid", "Ctrl+G"},
-            {"MetroMnu", "Clic&k On", "Ctrl+K"},
-            {"MidClikMnu", "MIDI Cl&ick", "Ctrl+I"},
-            {"AudiOutMnu", "Audi&o Click", "Ctrl+O"},
-            {"PrintingMnu", "&Printing", "Ctrl+P"},
-            {"MidiSetupMnu", "&MIDI Setup", "Ctrl+M"},
-            {"ExitMnu", "E&xit", "Ctrl+X"},
-            {"ChordCueMnu", "Chord C&ue", "Ctrl+Q"},
-            {"SampleCalcMnu", "&Sample Calculator", "Ctrl+S"},
-            {"GuitarMnu", "Virtual G&uitar", "Ctrl+U"},
-            {"TapTempoMnu", "&Tap Tempo", "Ctrl+T"},
-            {"SongLengthMnu", "Song &Length", "Ctrl+L"},
-            {"BarsPMMnu", "&Bars Per Min", "Ctrl+B"},
-            {"StopwatchMnu", "Stop&watch", "Ctrl+W"},
-            {"CalculatorMnu", "MS C&alculator", "Ctrl+A"},
-            {"UsingMnu", "&Using Tempolan Pro", "F1"},
-            {"AboutMnu", "&About Tempolan Pro", "F2"},
+    // What a user sees of the menus: each menu's captions and keys, in their order.
+    void menus_showTheirEntriesAndKeys() {
+        auto listing = [](const char* menu) {
+            QStringList rows;
+            for (QAction* a : Main()->findChild<QMenu*>(menu)->actions()) {
+                if (a->isSeparator()) {
+                    rows << "-";
+                    continue;
+                }
+                QString row = a->text();
+                if (!a->shortcut().isEmpty()) row += " " + a->shortcut().toString();
+                if (!a->isEnabled()) row += " (disabled)";
+                rows << row;
+            }
+            return rows.join("|");
         };
-        for (const Row& r : rows) {
-            QAction* a = Entry(r.name);
-            QVERIFY2(a, r.name);
-            QCOMPARE(a->text(), QString(r.caption));
-            QCOMPARE(a->shortcut().toString(), QString(r.key));
-            QVERIFY(a->isVisible() && a->isEnabled());
-        }
-        QMenu* options = Main()->findChild<QMenu*>("OptionsMnu");
-        QStringList order;
-        for (QAction* a : options->actions()) order << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(order.join("|"), QString("&Reset to 120bpm|Reset &Time Signature|-|&Display "
-                                          "Preferences|Show &Grid|-|Clic&k On|MIDI Cl&ick|Audi&o "
-                                          "Click|-|&Printing|&MIDI Setup|-|E&xit"));
-        Entry("SongLengthMnu")->trigger();
-        Entry("BarsPMMnu")->trigger();
-        Entry("StopwatchMnu")->trigger();
-        Entry("UsingMnu")->trigger();
-        Entry("PrintingMnu")->trigger();
+        QCOMPARE(listing("OptionsMnu"),
+                 QString("&Reset to 120bpm F12|Reset &Time Signature|-|&Display Preferences "
+                         "Ctrl+D|Show &Grid Ctrl+G|-|Clic&k On Ctrl+K|MIDI Cl&ick Ctrl+I|Audi&o "
+                         "Click Ctrl+O|-|&Printing Ctrl+P|&MIDI Setup Ctrl+M|-|E&xit Ctrl+X"));
+        QCOMPARE(listing("ResetTSMnu"), QString("Re&set to 3/4 F3|R&eset to 4/4 F4"));
+        QCOMPARE(listing("AccessoriesMnu"),
+                 QString("Chord C&ue Ctrl+Q|&Sample Calculator Ctrl+S|Virtual G&uitar "
+                         "Ctrl+U|&Tap Tempo Ctrl+T|Song &Length Ctrl+L|&Bars Per Min "
+                         "Ctrl+B|Stop&watch Ctrl+W|-|MS C&alculator Ctrl+A"));
+        QCOMPARE(listing("HelpMnu"), QString("&Using Tempolan Pro F1|&About Tempolan Pro F2"));
+    }
+
+    // Each entry's key, pressed in the main window, brings up its window; the entries of the
+    // accessories that stay hidden unless asked for set their request flags.
+    void menuKeys_openTheirWindows_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("Display Preferences") << "Ctrl+D"
+                                             << "ColourFrm"
+                                             << "";
+        QTest::newRow("Printing") << "Ctrl+P"
+                                  << "PrintDialgFrm"
+                                  << "print";
+        QTest::newRow("MIDI Setup") << "Ctrl+M"
+                                    << "SetMIDIfrm"
+                                    << "";
+        QTest::newRow("Exit") << "Ctrl+X"
+                              << "CMBox"
+                              << "";
+        QTest::newRow("Chord Cue") << "Ctrl+Q"
+                                   << "CQ1Frm"
+                                   << "";
+        QTest::newRow("Sample Calculator") << "Ctrl+S"
+                                           << "SampCalcFrm"
+                                           << "";
+        QTest::newRow("Virtual Guitar") << "Ctrl+U"
+                                        << "TuneFrm"
+                                        << "";
+        QTest::newRow("Tap Tempo") << "Ctrl+T"
+                                   << "TapTempFrm"
+                                   << "";
+        QTest::newRow("Song Length") << "Ctrl+L"
+                                     << "SngLengthFrm"
+                                     << "song length";
+        QTest::newRow("Bars Per Min") << "Ctrl+B"
+                                      << "BarsPMfrm"
+                                      << "bars per minute";
+        QTest::newRow("Stopwatch") << "Ctrl+W"
+                                   << "XFrm"
+                                   << "stopwatch";
+        QTest::newRow("Using Tempolan Pro") << "F1"
+                                            << "HelpFrm"
+                                            << "help";
+        QTest::newRow("About") << "F2"
+                               << "SplashFrm"
+                               << "";
+    }
+    void menuKeys_openTheirWindows() {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        QFETCH(QString, request);
+        QVERIFY(!Window(qPrintable(window)) || !Window(qPrintable(window))->isVisible());
+        QTest::keySequence(Main(), QKeySequence(key));
+        QWidget* shown = Window(qPrintable(window));
+        QVERIFY(shown && shown->isVisible());
         const RequestFlags& r = App().state.Requests;
-        QVERIFY(r.SongLengthRequested && r.BarsPMRequested && r.StopwatchRequested &&
-                r.HelpRequested && r.PrintRequested);
+        const std::map<QString, bool> flags = {{"print", r.PrintRequested},
+                                               {"song length", r.SongLengthRequested},
+                                               {"bars per minute", r.BarsPMRequested},
+                                               {"stopwatch", r.StopwatchRequested},
+                                               {"help", r.HelpRequested}};
+        for (const auto& [name, set] : flags) QCOMPARE(set, name == request);
+        if (window == "CMBox")
+            QCOMPARE(BoxText(), QString("Have you finished using Tempolan Pro?"));
+        if (window == "SplashFrm") QVERIFY(App().state.Startup.AboutMode);
+    }
+
+    // The entries that act on the main window itself.
+    void menuKeys_resetTheTempoAndTheTimeSignature() {
+        Paste("TempoTxt", "90");
+        QTest::keySequence(Main(), QKeySequence("F12"));
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+        QTest::keySequence(Main(), QKeySequence("F3"));
+        QCOMPARE(Text("TSTtxt"), QString("3"));
+        QCOMPARE(Text("TSBtxt"), QString("4"));
+        Paste("TSBtxt", "8");
+        QTest::keySequence(Main(), QKeySequence("F4"));
+        QCOMPARE(Text("TSTtxt"), QString("4"));
+        QCOMPARE(Text("TSBtxt"), QString("4"));
     }
 
     void showGrid_hidesAndShowsTheGrid() {

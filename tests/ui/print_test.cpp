@@ -270,7 +270,7 @@ class PrintTest : public ShownProgramTest {
         Box("CaptionTxt")->selectAll();
         QTest::keyClicks(Box("CaptionTxt"), "qzDiagnoProbe");
         Print();
-        QVERIFY(BoxText().startsWith("Application path is " + App().state.AppFolder +
+        QVERIFY(BoxText().startsWith("Application path is " + App().state.Folders.AppFolder +
                                      " . Windows path is /"));
         QVERIFY(BoxText().endsWith("/"));
         QCOMPARE(BoxTitle(), QString("Tempolan Pro Diagnostics"));

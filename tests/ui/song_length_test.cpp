@@ -157,7 +157,7 @@ class SongLengthTest : public ShownProgramTest {
         Main()->findChild<QAction*>("BarsPMMnu")->trigger();
         QCOMPARE(Secs(), QString("180.00"));
         QCOMPARE(Bars(), QString("45.00"));
-        QVERIFY(!App().state.SongLength.BarsDrive);
+        QVERIFY(!App().state.Tools.SongLength.BarsDrive);
         QCOMPARE(PerMinute(), QString("15.00"));
         MainText("TempoTxt", "120");
         QCOMPARE(Bars(), QString("90.00"));

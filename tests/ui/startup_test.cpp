@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <random>
 
+#include "model/memory_settings_store.h"
 #include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
 #include "ui/splash/splash_frm.h"
@@ -41,7 +42,7 @@ class StartupTest : public QObject {
         QByteArray file = run.settings();
         QCOMPARE(file.size(), kRecordSize);
         QCOMPARE(file.left(4), QByteArray("\x02\x00\x3C\x00", 4));
-        QCOMPARE(App().state.TapTrim, 60);
+        QCOMPARE(App().state.Tools.TapTrim, 60);
         QCOMPARE(App().state.Prefs.DisplayBackColour, kWhite);
         QCOMPARE(App().state.Prefs.LabelColour, kBlack);
         QCOMPARE(App().state.Prefs.DisplayTextColour, kBlack);
@@ -49,7 +50,7 @@ class StartupTest : public QObject {
         auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
         QVERIFY(status->isHidden());
         QCOMPARE(TextColourOf(status), QColor(Qt::black));
-        QVERIFY(!SettingsOpen());
+        QVERIFY(!App().settings().isOpen());
     }
 
     void savedValues_areCheckedButNotRewritten_data() {
@@ -75,7 +76,7 @@ class StartupTest : public QObject {
         PutRecord(file, record, static_cast<std::uint16_t>(tag), stored);
         ProgramRun run(&file);
         const ProgramState& app = App().state;
-        int actual = record == 1   ? app.TapTrim
+        int actual = record == 1   ? app.Tools.TapTrim
                      : record == 3 ? app.Prefs.DisplayBackColour
                      : record == 4 ? app.Prefs.LabelColour
                                    : app.Prefs.DisplayTextColour;
@@ -140,7 +141,7 @@ class StartupTest : public QObject {
         QCOMPARE(p.DisplayBackColour, CheckedBackColour(p.DisplayBackColour));
         QCOMPARE(p.DisplayTextColour, CheckedTextColour(p.DisplayTextColour));
         QCOMPARE(p.LabelColour, CheckedLabelColour(p.LabelColour));
-        QVERIFY(App().state.TapTrim >= 55);
+        QVERIFY(App().state.Tools.TapTrim >= 55);
         QByteArray after = run.settings();
         QCOMPARE(after.size(), std::max<qsizetype>(file.size(), kRecordSize));
         QCOMPARE(
@@ -156,7 +157,7 @@ class StartupTest : public QObject {
         options.folder = "/nonexistent-tempolan-folder/sub";
         ProgramRun run(std::move(options));
         QVERIFY(Window("SplashFrm")->isVisible());
-        QCOMPARE(App().state.TapTrim, 60);
+        QCOMPARE(App().state.Tools.TapTrim, 60);
         QCOMPARE(App().state.Prefs.DisplayBackColour, kWhite);
         QVERIFY(!QFile::exists("/nonexistent-tempolan-folder"));
         qunsetenv("XDG_CONFIG_HOME");
@@ -176,7 +177,7 @@ class StartupTest : public QObject {
             ProgramRun::Options options;
             options.folder = installed.path();
             ProgramRun run(std::move(options));
-            QCOMPARE(App().state.TapTrim, 60);
+            QCOMPARE(App().state.Tools.TapTrim, 60);
             // The calibration is saved, into the configuration folder.
             App().forms.get("TapTrimFrm");
             Control<QScrollBar>("TapTrimFrm", "HScroll1")->setValue(55);
@@ -187,7 +188,7 @@ class StartupTest : public QObject {
             ProgramRun::Options options;
             options.folder = installed.path();
             ProgramRun run(std::move(options));
-            QCOMPARE(App().state.TapTrim, 55);
+            QCOMPARE(App().state.Tools.TapTrim, 55);
         }
         QFile::setPermissions(installed.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -242,7 +243,7 @@ class StartupTest : public QObject {
         for (int i = 0; i < 9; ++i) clear->tick();
         QCOMPARE(status->text(), credit);
         clear->tick();
-        QCOMPARE(App().state.StartupTicks, 10);
+        QCOMPARE(App().state.Startup.StartupTicks, 10);
         QCOMPARE(status->text(), QString());
         clear->tick();
         QVERIFY(!clear->isEnabled());
@@ -299,10 +300,52 @@ class StartupTest : public QObject {
         QTest::mouseClick(BoxButton("OKBtn"), Qt::LeftButton);
         QVERIFY(App().state.Ended);
         QVERIFY(!regT->isEnabled());
-        QVERIFY(!SettingsOpen());
+        QVERIFY(!App().settings().isOpen());
         QVERIFY(!main->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(main.isNull());
+    }
+
+    // The windows reach the settings only through the program's store: with one kept in
+    // memory, start-up, the tap calibration and Display Preferences read and save through it,
+    // and no settings file appears beside the program. A store that cannot save leaves the
+    // preferences in use and says so.
+    void settings_goThroughTheStoreOnly() {
+        auto made = std::make_unique<MemorySettingsStore>();
+        MemorySettingsStore& store = *made;
+        store.tapTrimRecord = 54;
+        store.prefs.DisplayBackColour = 65280;
+        store.prefs.TipsOn = 1;
+        ProgramRun::Options options;
+        options.store = std::move(made);
+        ProgramRun run(std::move(options));
+        QCOMPARE(store.tapTrimRecord, 60);
+        QCOMPARE(App().state.Prefs.DisplayBackColour, 65280);
+        QVERIFY(Control<QLabel>("MainFrm", "StatusMsgPanel")->isVisibleTo(Main()));
+        QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+
+        Main()->findChild<QAction*>("TapTempoMnu")->trigger();
+        QTest::mouseDClick(Control<QWidget>("TapTempFrm", "Label2"), Qt::LeftButton);
+        Control<QScrollBar>("TapTrimFrm", "HScroll1")->setValue(63);
+        QCOMPARE(store.tapTrimRecord, 63);
+
+        Main()->findChild<QAction*>("DisplayPrefsMnu")->trigger();
+        QTest::mouseClick(Control<QPushButton>("ColourFrm", "RedBtn"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>("ColourFrm", "OKBtn"), Qt::LeftButton);
+        QCOMPARE(store.prefsSaves, 1);
+        QCOMPARE(store.prefs.LabelColour, 0x000080);
+        QCOMPARE(store.prefs.DisplayBackColour, 65280);
+        QVERIFY(BoxText().isEmpty() || !Window("CMBox")->isVisible());
+
+        store.available = false;
+        Main()->findChild<QAction*>("DisplayPrefsMnu")->trigger();
+        QTest::mouseClick(Control<QPushButton>("ColourFrm", "WhtBtn"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>("ColourFrm", "OKBtn"), Qt::LeftButton);
+        QCOMPARE(BoxText(), QString("The display preferences could not be saved. They stay in "
+                                    "use until Tempolan Pro is closed."));
+        QCOMPARE(App().state.Prefs.LabelColour, kWhite);
+        QCOMPARE(store.prefs.LabelColour, 0x000080);
+        QVERIFY(!QFile::exists(run.settingsPath()));
     }
 
     void messageBox_isReusedAndShowsOnlyTheLastMessage() {
@@ -340,7 +383,7 @@ class StartupTest : public QObject {
         PutRecord(file, 3, 3, 65280);
         run.writeSettings(file);
         App().showAbout();
-        QVERIFY(App().state.AboutMode);
+        QVERIFY(App().state.Startup.AboutMode);
         QVERIFY(Window("SplashFrm")->isVisible());
         QVERIFY(!Timer("SplashFrm", "AutoCloseTimer")->isEnabled());
         QVERIFY(Timer("SplashFrm", "AnimTimer")->isEnabled());

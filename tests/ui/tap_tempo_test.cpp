@@ -205,7 +205,7 @@ class TapTempoTest : public ShownProgramTest {
         QCOMPARE(App().timing.state.Tempo, 128.0);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("128"));
         Gone("TapTempFrm");
-        QVERIFY(!SettingsOpen());
+        QVERIFY(!App().settings().isOpen());
 
         open();
         QCOMPARE(Shown(), QString("- - -"));
@@ -241,7 +241,7 @@ class TapTempoTest : public ShownProgramTest {
         QCOMPARE(bar->value(), 65);
         QCOMPARE(InTrim<QLabel>("TrimValueLbl")->text(), QString("65"));
         QCOMPARE(Record1(*run_), Int16Record(65));
-        QCOMPARE(App().state.TapTrim, 65);
+        QCOMPARE(App().state.Tools.TapTrim, 65);
         QCOMPARE(Tap()->timer1()->interval(), 13.0);
         QTest::keyClick(bar, Qt::Key_Right);  // beyond the end: nothing
         QCOMPARE(Record1(*run_), Int16Record(65));
@@ -249,7 +249,7 @@ class TapTempoTest : public ShownProgramTest {
         Tap()->close();
         Gone("TapTempFrm");
         Gone("TapTrimFrm");
-        QVERIFY(!SettingsOpen());
+        QVERIFY(!App().settings().isOpen());
         // The next opening reads the trim back and shows it on the bar.
         open();
         QCOMPARE(Tap()->timer1()->interval(), 13.0);
@@ -276,7 +276,7 @@ class TapTempoTest : public ShownProgramTest {
         Tap()->close();
         Gone("TapTempFrm");
         open();
-        QCOMPARE(App().state.TapTrim, 57);
+        QCOMPARE(App().state.Tools.TapTrim, 57);
         QCOMPARE(Tap()->timer1()->interval(), 0.2 * 57);
         reset();
         // 120 × 57 / 60 is 114; three beats span 132 ticks of 11.4 ms, not 131.6.
@@ -306,7 +306,7 @@ class TapTempoTest : public ShownProgramTest {
         Tap()->close();
         Gone("TapTempFrm");
         open();
-        QCOMPARE(App().state.TapTrim, used);
+        QCOMPARE(App().state.Tools.TapTrim, used);
         QCOMPARE(Tap()->timer1()->interval(), 0.2 * used);
         QCOMPARE(Record1(*run_), Int16Record(used));
     }

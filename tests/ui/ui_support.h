@@ -60,10 +60,11 @@ class ProgramRun {
   public:
     struct Options {
         const QByteArray* settings = nullptr;
-        QString folder;                       // empty: a scratch folder
-        std::unique_ptr<MidiBackend> midi;    // empty: a FakeMidi
-        std::unique_ptr<SoundPlayer> sound;   // empty: a FakeSound
-        std::unique_ptr<PrintService> print;  // empty: every job into printedPath()
+        QString folder;                        // empty: a scratch folder
+        std::unique_ptr<MidiBackend> midi;     // empty: a FakeMidi
+        std::unique_ptr<SoundPlayer> sound;    // empty: a FakeSound
+        std::unique_ptr<PrintService> print;   // empty: every job into printedPath()
+        std::unique_ptr<SettingsStore> store;  // empty: the settings file in the folder
     };
     explicit ProgramRun(const QByteArray* settings = nullptr)
         : ProgramRun(WithSettings(settings)) {}
@@ -83,7 +84,7 @@ class ProgramRun {
         if (options.settings) writeSettings(*options.settings);
         program_ = std::make_unique<Program>(StartOptions{
             options.folder.isEmpty() ? dir_.path() : options.folder, std::move(options.midi),
-            std::move(options.sound), std::move(options.print)});
+            std::move(options.sound), std::move(options.print), std::move(options.store)});
         CurrentProgram() = program_.get();
         program_->start();
     }

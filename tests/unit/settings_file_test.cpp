@@ -21,10 +21,10 @@ class SettingsFileTest : public ::testing::Test {
     void SetUp() override {
         char tmpl[] = "/tmp/tempolan-settings-XXXXXX";
         dir_ = mkdtemp(tmpl);
-        SetSettingsFolder(dir_.string() + "/");
+        file_.setPath((dir_ / kSettingsFileName).string());
     }
     void TearDown() override {
-        CloseSettings();
+        file_.close();
         fs::remove_all(dir_);
     }
     fs::path file() const { return dir_ / kSettingsFileName; }
@@ -39,6 +39,7 @@ class SettingsFileTest : public ::testing::Test {
     }
 
     fs::path dir_;
+    SettingsFile file_;
 };
 
 // While one lives, no file of this process grows past the given size: a write beyond fails as
@@ -67,23 +68,23 @@ class FileSizeLimit {
 }  // namespace
 
 TEST_F(SettingsFileTest, openCreatesAMissingFileEmpty) {
-    ASSERT_TRUE(OpenSettings());
+    ASSERT_TRUE(file_.open());
     EXPECT_TRUE(fs::exists(file()));
     EXPECT_EQ(fs::file_size(file()), 0u);
-    for (int n = 1; n <= 7; ++n) EXPECT_TRUE(ReadRecord(n).isEmpty()) << n;
+    for (int n = 1; n <= 7; ++n) EXPECT_TRUE(file_.read(n).isEmpty()) << n;
 }
 
 TEST_F(SettingsFileTest, writeThenRead_roundTripsBothTagsLittleEndian) {
-    ASSERT_TRUE(OpenSettings());
-    WriteRecord(1, TaggedValue::Int16(60));
-    WriteRecord(3, TaggedValue::Int32(16761087));
-    WriteRecord(6, TaggedValue::Int16(-2));
-    EXPECT_EQ(ReadRecord(1).tag, Tag::Int16);
-    EXPECT_EQ(ReadRecord(1).value, 60);
-    EXPECT_EQ(ReadRecord(3).value, 16761087);
-    EXPECT_EQ(ReadRecord(6).value, -2);
-    EXPECT_TRUE(ReadRecord(2).isEmpty());
-    CloseSettings();
+    ASSERT_TRUE(file_.open());
+    file_.write(1, TaggedValue::Int16(60));
+    file_.write(3, TaggedValue::Int32(16761087));
+    file_.write(6, TaggedValue::Int16(-2));
+    EXPECT_EQ(file_.read(1).tag, Tag::Int16);
+    EXPECT_EQ(file_.read(1).value, 60);
+    EXPECT_EQ(file_.read(3).value, 16761087);
+    EXPECT_EQ(file_.read(6).value, -2);
+    EXPECT_TRUE(file_.read(2).isEmpty());
+    file_.close();
     auto b = bytes();
     ASSERT_EQ(b.size(), 6u * kRecordSize);  // the last record written is completed with zeros
     EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 4),
@@ -99,10 +100,10 @@ TEST_F(SettingsFileTest, writeLeavesEveryOtherByteAsFound) {
     writeBytes(before);
     fs::permissions(file(),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    ASSERT_TRUE(OpenSettings());
-    EXPECT_TRUE(WriteRecord(1, TaggedValue::Int16(60)));
-    EXPECT_TRUE(WriteRecord(4, TaggedValue{}));  // an empty value writes only its tag
-    CloseSettings();
+    ASSERT_TRUE(file_.open());
+    EXPECT_TRUE(file_.write(1, TaggedValue::Int16(60)));
+    EXPECT_TRUE(file_.write(4, TaggedValue{}));  // an empty value writes only its tag
+    file_.close();
     EXPECT_EQ(fs::status(file()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     auto after = bytes();
@@ -122,53 +123,53 @@ TEST_F(SettingsFileTest, shortFilesAndUnknownTagsReadAsEmpty) {
     b[2] = 54;
     b[112] = 3;  // record 2 is cut off after one byte
     writeBytes(b);
-    ASSERT_TRUE(OpenSettings());
-    EXPECT_EQ(ReadRecord(1).value, 54);
-    EXPECT_TRUE(ReadRecord(2).isEmpty());
-    EXPECT_TRUE(ReadRecord(9).isEmpty());
-    EXPECT_TRUE(ReadRecord(0).isEmpty());
+    ASSERT_TRUE(file_.open());
+    EXPECT_EQ(file_.read(1).value, 54);
+    EXPECT_TRUE(file_.read(2).isEmpty());
+    EXPECT_TRUE(file_.read(9).isEmpty());
+    EXPECT_TRUE(file_.read(0).isEmpty());
     for (std::uint16_t tag : {1, 4, 65535}) {
-        WriteRecord(1, TaggedValue{});
+        file_.write(1, TaggedValue{});
         std::vector<unsigned char> t{static_cast<unsigned char>(tag & 0xff),
                                      static_cast<unsigned char>(tag >> 8), 9, 9};
-        CloseSettings();
+        file_.close();
         {
             std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
             f.write(reinterpret_cast<const char*>(t.data()), 4);
         }
-        OpenSettings();
-        EXPECT_TRUE(ReadRecord(1).isEmpty()) << tag;
+        file_.open();
+        EXPECT_TRUE(file_.read(1).isEmpty()) << tag;
     }
 }
 
 TEST_F(SettingsFileTest, theHighestRecordNumber_isCompletedAndReadsBack) {
     // The file grows sparse to the record's end, some 240 GB that take no room on the disk.
     constexpr int last = std::numeric_limits<int>::max();
-    ASSERT_TRUE(OpenSettings());
-    WriteRecord(last, TaggedValue::Int32(-7));
-    EXPECT_EQ(ReadRecord(last).tag, Tag::Int32);
-    EXPECT_EQ(ReadRecord(last).value, -7);
-    CloseSettings();
+    ASSERT_TRUE(file_.open());
+    file_.write(last, TaggedValue::Int32(-7));
+    EXPECT_EQ(file_.read(last).tag, Tag::Int32);
+    EXPECT_EQ(file_.read(last).value, -7);
+    file_.close();
     EXPECT_EQ(fs::file_size(file()), std::uintmax_t{last} * kRecordSize);
 }
 
 TEST_F(SettingsFileTest, unwritableFolder_readsEmptyAndSkipsWrites) {
-    SetSettingsFolder((dir_ / "missing" / "folder").string() + "/");
-    EXPECT_FALSE(OpenSettings());
-    EXPECT_FALSE(SettingsOpen());
-    EXPECT_TRUE(ReadRecord(1).isEmpty());
-    WriteRecord(1, TaggedValue::Int16(60));  // nothing happens
+    file_.setPath((dir_ / "missing" / "folder" / kSettingsFileName).string());
+    EXPECT_FALSE(file_.open());
+    EXPECT_FALSE(file_.isOpen());
+    EXPECT_TRUE(file_.read(1).isEmpty());
+    file_.write(1, TaggedValue::Int16(60));  // nothing happens
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 TEST_F(SettingsFileTest, openClosesThePreviousHandle) {
-    ASSERT_TRUE(OpenSettings());
-    WriteRecord(1, TaggedValue::Int16(61));
-    ASSERT_TRUE(OpenSettings());
-    EXPECT_EQ(ReadRecord(1).value, 61);
-    CloseSettings();
-    EXPECT_FALSE(SettingsOpen());
-    CloseSettings();  // closing twice is harmless
+    ASSERT_TRUE(file_.open());
+    file_.write(1, TaggedValue::Int16(61));
+    ASSERT_TRUE(file_.open());
+    EXPECT_EQ(file_.read(1).value, 61);
+    file_.close();
+    EXPECT_FALSE(file_.isOpen());
+    file_.close();  // closing twice is harmless
 }
 
 // A write that cannot be completed, here because no file may grow past 100 bytes as on a full
@@ -181,16 +182,16 @@ TEST_F(SettingsFileTest, failedWrite_leavesTheFileAsItWas) {
     for (bool existing : {true, false}) {
         SCOPED_TRACE(existing ? "an existing file" : "no file");
         if (existing) writeBytes(before);
-        ASSERT_TRUE(OpenSettings());
-        const TaggedValue first = ReadRecord(1);
+        ASSERT_TRUE(file_.open());
+        const TaggedValue first = file_.read(1);
         {
             FileSizeLimit full(100);
-            EXPECT_FALSE(WriteRecord(1, TaggedValue::Int16(60)));
-            EXPECT_FALSE(WriteRecords({{3, TaggedValue::Int32(1)}, {9, TaggedValue::Int32(2)}}));
+            EXPECT_FALSE(file_.write(1, TaggedValue::Int16(60)));
+            EXPECT_FALSE(file_.write({{3, TaggedValue::Int32(1)}, {9, TaggedValue::Int32(2)}}));
         }
-        EXPECT_EQ(ReadRecord(1).tag, first.tag);
-        EXPECT_EQ(ReadRecord(1).value, first.value);
-        CloseSettings();
+        EXPECT_EQ(file_.read(1).tag, first.tag);
+        EXPECT_EQ(file_.read(1).value, first.value);
+        file_.close();
         if (existing) {
             EXPECT_EQ(bytes(), before);
             fs::remove(file());
@@ -203,12 +204,12 @@ TEST_F(SettingsFileTest, failedWrite_leavesTheFileAsItWas) {
 
 // Several records are written together, and a bad record number among them writes none.
 TEST_F(SettingsFileTest, writeRecords_writesAllTogether) {
-    ASSERT_TRUE(OpenSettings());
-    EXPECT_TRUE(WriteRecords({{3, TaggedValue::Int32(65280)}, {6, TaggedValue::Int16(1)}}));
-    EXPECT_EQ(ReadRecord(3).value, 65280);
-    EXPECT_EQ(ReadRecord(6).value, 1);
-    EXPECT_FALSE(WriteRecords({{4, TaggedValue::Int32(7)}, {0, TaggedValue::Int32(7)}}));
-    EXPECT_TRUE(ReadRecord(4).isEmpty());  // a bad record number writes none of them
-    CloseSettings();
+    ASSERT_TRUE(file_.open());
+    EXPECT_TRUE(file_.write({{3, TaggedValue::Int32(65280)}, {6, TaggedValue::Int16(1)}}));
+    EXPECT_EQ(file_.read(3).value, 65280);
+    EXPECT_EQ(file_.read(6).value, 1);
+    EXPECT_FALSE(file_.write({{4, TaggedValue::Int32(7)}, {0, TaggedValue::Int32(7)}}));
+    EXPECT_TRUE(file_.read(4).isEmpty());  // a bad record number writes none of them
+    file_.close();
     EXPECT_EQ(fs::file_size(file()), 6u * kRecordSize);
 }

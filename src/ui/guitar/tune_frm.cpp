@@ -302,7 +302,7 @@ void TuneFrm::SSCommand7_Click() {
     stringPanel_->move(Tw(to.stringPanelLeft), stringPanel_->y());
     ssCommand7_->setText(
         QString::fromLatin1(to.caption.data(), static_cast<qsizetype>(to.caption.size())));
-    context_.sound.play((context_.state.SoundFolder + "b.wav").toStdString(), 0);
+    context_.sound.play((context_.state.Folders.SoundFolder + "b.wav").toStdString(), 0);
 }
 
 void TuneFrm::SSCommand8_Click() {

@@ -249,8 +249,8 @@ void HelpFrm::changeEvent(QEvent* event) {
 }
 
 void HelpFrm::closeFinderAndPopup() {
-    for (const char* name : {HelpTopicsFrm::kName, SaFrm::kName})
-        if (QWidget* w = context_.forms.find(name)) w->close();
+    if (auto* finder = context_.forms.find<HelpTopicsFrm>()) finder->close();
+    if (auto* popup = context_.forms.find<SaFrm>()) popup->close();
 }
 
 // ---- Pages ----------------------------------------------------------------------------------

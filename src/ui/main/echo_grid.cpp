@@ -56,10 +56,10 @@ EchoGrid::EchoGrid(QWidget* parent) : QFrame(parent) {
     setFrameShadow(QFrame::Raised);
     resize(Tw(kGridWidth), Tw(kGridHeight));
 
-    auto* shape = new QWidget(this);
-    shape->setObjectName("Shape1");
-    shape->setGeometry(TwRect(450, 450, 8145, 960));
-    shape->setAutoFillBackground(true);
+    backdrop_ = new QWidget(this);
+    backdrop_->setObjectName("Shape1");
+    backdrop_->setGeometry(TwRect(450, 450, 8145, 960));
+    backdrop_->setAutoFillBackground(true);
     MakeTipArea(this, "Image4", TwRect(0, 0, kGridWidth, 75));
     MakeTipArea(this, "Image1", TwRect(420, 1470, 4260, 270));
     lines_ = new Lines(this);

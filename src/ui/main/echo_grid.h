@@ -19,6 +19,8 @@ namespace tempolan {
 class EchoGrid : public QFrame {
     Q_OBJECT
   public:
+    // The backdrop behind the lines (Shape1).
+    QWidget* backdrop() const { return backdrop_; }
     explicit EchoGrid(QWidget* parent);
 
     void setLabels(const GridLabels& labels);
@@ -63,6 +65,7 @@ class EchoGrid : public QFrame {
     QScrollBar* noteScroll_;
     QPushButton* hideButton_;
     bool dragging_ = false;
+    QWidget* backdrop_ = nullptr;
 };
 
 }  // namespace tempolan

@@ -11,8 +11,18 @@
 #include "model/metronome.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
+#include "ui/chord_cue/cq1_frm.h"
+#include "ui/guitar/tune_frm.h"
+#include "ui/help/help_frm.h"
 #include "ui/main/echo_grid.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/prefs/colour_frm.h"
+#include "ui/print/print_dialg_frm.h"
+#include "ui/sample_calc/samp_calc_frm.h"
+#include "ui/song_length/bars_pm_frm.h"
+#include "ui/song_length/sng_length_frm.h"
+#include "ui/stopwatch/x_frm.h"
+#include "ui/tap_tempo/tap_temp_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -149,7 +159,7 @@ MainFrm::MainFrm(AppContext& context)
     });
     hiTime1_ = new HiTime(1000, this);
     hiTime1_->setObjectName("HiTime1");
-    connect(hiTime1_, &HiTime::timer, this, &MainFrm::HiTime1_Timer);
+    connect(hiTime1_, &HiTime::timer, this, &MainFrm::onStatusTimerTick);
     // The status-clearing timer runs from the moment the window is created.
     hiTime1_->setEnabled(true);
 }
@@ -169,8 +179,8 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     auto* spin3 = new SpinButton("SpinButton3", 50, panel);
     spin3->setAccessibleName("Tempo up or down by one");
     spin3->setGeometry(TwRect(2580, 300, 255, 660));
-    connect(spin3, &SpinButton::spinUp, this, &MainFrm::SpinButton3_SpinUp);
-    connect(spin3, &SpinButton::spinDown, this, &MainFrm::SpinButton3_SpinDown);
+    connect(spin3, &SpinButton::spinUp, this, &MainFrm::tempoSpinUp);
+    connect(spin3, &SpinButton::spinDown, this, &MainFrm::tempoSpinDown);
 
     // Time signature.
     MakeLabel(panel, "Label4", "TIME SIG.", TwRect(3060, 90, 1500, 210), caption);
@@ -192,10 +202,10 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     auto* spin2 = new SpinButton("SpinButton2", 250, panel);
     spin2->setAccessibleName("Beat value up or down");
     spin2->setGeometry(TwRect(4530, 630, 255, 330));
-    connect(spin1, &SpinButton::spinUp, this, &MainFrm::SpinButton1_SpinUp);
-    connect(spin1, &SpinButton::spinDown, this, &MainFrm::SpinButton1_SpinDown);
-    connect(spin2, &SpinButton::spinUp, this, &MainFrm::SpinButton2_SpinUp);
-    connect(spin2, &SpinButton::spinDown, this, &MainFrm::SpinButton2_SpinDown);
+    connect(spin1, &SpinButton::spinUp, this, &MainFrm::beatsPerBarUp);
+    connect(spin1, &SpinButton::spinDown, this, &MainFrm::beatsPerBarDown);
+    connect(spin2, &SpinButton::spinUp, this, &MainFrm::beatValueUp);
+    connect(spin2, &SpinButton::spinDown, this, &MainFrm::beatValueDown);
 
     // Quantize.
     MakeLabel(panel, "Label5(2)", "QUANTIZATION", TwRect(5010, 90, 2000, 210), caption);
@@ -232,10 +242,10 @@ void MainFrm::buildUpperPanel(QWidget* area) {
         MakeArrow(nudge, "DelayDn", Qt::DownArrow, TwRect(720, 555, 630, 270), "shorter delay");
     auto* delayUp =
         MakeArrow(nudge, "DelayUp", Qt::UpArrow, TwRect(1410, 555, 630, 270), "longer delay");
-    connect(tempoUp, &QToolButton::clicked, this, &MainFrm::TempoUp_Click);
-    connect(tempoDn, &QToolButton::clicked, this, &MainFrm::TempoDn_Click);
-    connect(delayUp, &QToolButton::clicked, this, &MainFrm::DelayUp_Click);
-    connect(delayDn, &QToolButton::clicked, this, &MainFrm::DelayDn_Click);
+    connect(tempoUp, &QToolButton::clicked, this, &MainFrm::nudgeTempoUp);
+    connect(tempoDn, &QToolButton::clicked, this, &MainFrm::nudgeTempoDown);
+    connect(delayUp, &QToolButton::clicked, this, &MainFrm::nudgeDelayUp);
+    connect(delayDn, &QToolButton::clicked, this, &MainFrm::nudgeDelayDown);
 
     // Metronome.
     auto* metro = MakePanel(panel, "SSPanel3", TwRect(6360, 1080, 2250, 870), QFrame::Raised);
@@ -265,12 +275,12 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     metCheck_->setGeometry(TwRect(1350, 360, 840, 300));
     metCheck_->setFont(caption);
     metCheck_->setToolTip("apply sub quantize");
-    connect(metCheck_, &QCheckBox::clicked, this, &MainFrm::MetCheck_Click);
+    connect(metCheck_, &QCheckBox::clicked, this, &MainFrm::onQtzToggled);
 
-    connect(tempoTxt_, &QLineEdit::textChanged, this, &MainFrm::TempoTxt_Change);
-    connect(delTimeTxt_, &QLineEdit::textChanged, this, &MainFrm::DelTimeTxt_Change);
-    connect(tstTxt_, &QLineEdit::textChanged, this, &MainFrm::TSTtxt_Change);
-    connect(tsbTxt_, &QLineEdit::textChanged, this, &MainFrm::TSBtxt_Change);
+    connect(tempoTxt_, &QLineEdit::textChanged, this, &MainFrm::onTempoEdited);
+    connect(delTimeTxt_, &QLineEdit::textChanged, this, &MainFrm::onDelayEdited);
+    connect(tstTxt_, &QLineEdit::textChanged, this, &MainFrm::onBeatsPerBarEdited);
+    connect(tsbTxt_, &QLineEdit::textChanged, this, &MainFrm::onBeatValueEdited);
     for (QObject* o : {static_cast<QObject*>(tempoTxt_), static_cast<QObject*>(delTimeTxt_),
                        static_cast<QObject*>(tsbTxt_)})
         o->installEventFilter(this);
@@ -280,11 +290,11 @@ void MainFrm::buildGrid(QWidget* area) {
     grid1_ = new EchoGrid(area);
     grid1_->move(0, Tw(kGridTop));
     grid1_->setLabels(grid_);
-    connect(grid1_->startScroll(), &QScrollBar::valueChanged, this, &MainFrm::StartScroll_Change);
+    connect(grid1_->startScroll(), &QScrollBar::valueChanged, this, &MainFrm::onGridStartMoved);
     connect(grid1_, &EchoGrid::startChangeRequested, this,
-            [this] { StartScroll_Change(grid1_->startScroll()->value()); });
-    connect(grid1_->noteScroll(), &QScrollBar::valueChanged, this, &MainFrm::NoteScroll1_Change);
-    connect(grid1_->hideButton(), &QPushButton::clicked, this, &MainFrm::ShowGrid_Click);
+            [this] { onGridStartMoved(grid1_->startScroll()->value()); });
+    connect(grid1_->noteScroll(), &QScrollBar::valueChanged, this, &MainFrm::onNoteLengthMoved);
+    connect(grid1_->hideButton(), &QPushButton::clicked, this, &MainFrm::toggleGrid);
 }
 
 void MainFrm::buildStatusLine(QWidget* area) {
@@ -303,7 +313,7 @@ void MainFrm::buildStatusLine(QWidget* area) {
     exitBtn->setObjectName("ExitBtn");
     exitBtn->setToolTip("quit Tempolan Pro");
     exitBtn->setGeometry(TwRect(7680, 0, 1050, kStatusHeight));
-    connect(exitBtn, &QPushButton::clicked, this, &MainFrm::ExitBtn_Click);
+    connect(exitBtn, &QPushButton::clicked, this, &MainFrm::askToExit);
 }
 
 // The menus, in their order. A row names the menu it stands in.
@@ -322,17 +332,16 @@ struct MenuRow {
 void MainFrm::buildMenus() {
     static const MenuRow kRows[] = {
         {"OptionsMnu", Kind::Entry, "ResetTempoMnu", "&Reset to 120bpm", "F12",
-         &MainFrm::ResetTempo_Click},
+         &MainFrm::resetTempo},
         {"OptionsMnu", Kind::Submenu, "ResetTSMnu", "Reset &Time Signature", "", nullptr},
         {"ResetTSMnu", Kind::Entry, "Reset34Mnu", "Re&set to 3/4", "F3",
-         &MainFrm::Reset34Mnu_Click},
-        {"ResetTSMnu", Kind::Entry, "Reset44Mnu", "R&eset to 4/4", "F4",
-         &MainFrm::Reset44Mnu_Click},
+         &MainFrm::resetToThreeFour},
+        {"ResetTSMnu", Kind::Entry, "Reset44Mnu", "R&eset to 4/4", "F4", &MainFrm::resetToFourFour},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Entry, "DisplayPrefsMnu", "&Display Preferences", "Ctrl+D",
-         &MainFrm::DisplayPrefsMnu_Click},
+         &MainFrm::openDisplayPrefs},
         {"OptionsMnu", Kind::Checkable, "ShowGridMnu", "Show &Grid", "Ctrl+G",
-         &MainFrm::ShowGrid_Click},
+         &MainFrm::toggleGrid},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Checkable, "MetroMnu", "Clic&k On", "Ctrl+K", &MainFrm::MetroOnOff},
         {"OptionsMnu", Kind::Checkable, "MidClikMnu", "MIDI Cl&ick", "Ctrl+I",
@@ -340,31 +349,30 @@ void MainFrm::buildMenus() {
         {"OptionsMnu", Kind::Checkable, "AudiOutMnu", "Audi&o Click", "Ctrl+O",
          &MainFrm::AudiOutMnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
-        {"OptionsMnu", Kind::Entry, "PrintingMnu", "&Printing", "Ctrl+P",
-         &MainFrm::PrintingMnu_Click},
+        {"OptionsMnu", Kind::Entry, "PrintingMnu", "&Printing", "Ctrl+P", &MainFrm::openPrinting},
         {"OptionsMnu", Kind::Entry, "MidiSetupMnu", "&MIDI Setup", "Ctrl+M",
          &MainFrm::MidiSetupMnu_Click},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
-        {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::ExitMnu_Click},
+        {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::exitFromMenu},
         {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q",
-         &MainFrm::ChordCueMnu_Click},
+         &MainFrm::openChordCue},
         {"AccessoriesMnu", Kind::Entry, "SampleCalcMnu", "&Sample Calculator", "Ctrl+S",
-         &MainFrm::SampleCalcMnu_Click},
+         &MainFrm::openSampleCalculator},
         {"AccessoriesMnu", Kind::Entry, "GuitarMnu", "Virtual G&uitar", "Ctrl+U",
-         &MainFrm::GuitarMnu_Click},
+         &MainFrm::openGuitar},
         {"AccessoriesMnu", Kind::Entry, "TapTempoMnu", "&Tap Tempo", "Ctrl+T",
-         &MainFrm::TapTempoMnu_Click},
+         &MainFrm::openTapTempo},
         {"AccessoriesMnu", Kind::Entry, "SongLengthMnu", "Song &Length", "Ctrl+L",
-         &MainFrm::SongLengthMnu_Click},
+         &MainFrm::openSongLength},
         {"AccessoriesMnu", Kind::Entry, "BarsPMMnu", "&Bars Per Min", "Ctrl+B",
-         &MainFrm::BarsPMMnu_Click},
+         &MainFrm::openBarsPerMinute},
         {"AccessoriesMnu", Kind::Entry, "StopwatchMnu", "Stop&watch", "Ctrl+W",
-         &MainFrm::StopwatchMnu_Click},
+         &MainFrm::openStopwatch},
         {"AccessoriesMnu", Kind::Separator, "", "", "", nullptr},
         {"AccessoriesMnu", Kind::Entry, "CalculatorMnu", "MS C&alculator", "Ctrl+A",
-         &MainFrm::Calculator_Click},
-        {"HelpMnu", Kind::Entry, "UsingMnu", "&Using Tempolan Pro", "F1", &MainFrm::UsingMnu_Click},
-        {"HelpMnu", Kind::Entry, "AboutMnu", "&About Tempolan Pro", "F2", &MainFrm::AboutMnu_Click},
+         &MainFrm::startCalculator},
+        {"HelpMnu", Kind::Entry, "UsingMnu", "&Using Tempolan Pro", "F1", &MainFrm::openHelp},
+        {"HelpMnu", Kind::Entry, "AboutMnu", "&About Tempolan Pro", "F2", &MainFrm::openAbout},
     };
     static const std::pair<const char*, const char*> kMenus[] = {
         {"OptionsMnu", "&Options"}, {"AccessoriesMnu", "&Accessories"}, {"HelpMnu", "&Help"}};
@@ -404,74 +412,54 @@ void MainFrm::buildMenus() {
     calculatorMnu_ = findChild<QAction*>("CalculatorMnu");
 }
 
-void MainFrm::Reset34Mnu_Click() {
+void MainFrm::resetToThreeFour() {
     ResetTimeSignature("3");
 }
-void MainFrm::ChordCueMnu_Click() {
-    QWidget* chordCue = context_.forms.get("CQ1Frm");
-    chordCue->show();
-    chordCue->activateWindow();
+void MainFrm::openChordCue() {
+    context_.forms.present<CQ1Frm>();
 }
-void MainFrm::Reset44Mnu_Click() {
+void MainFrm::resetToFourFour() {
     ResetTimeSignature("4");
 }
-void MainFrm::DisplayPrefsMnu_Click() {
-    QWidget* prefs = context_.forms.get("ColourFrm");
-    prefs->show();
-    prefs->raise();
-    prefs->activateWindow();
+void MainFrm::openDisplayPrefs() {
+    context_.forms.present<ColourFrm>();
 }
-void MainFrm::PrintingMnu_Click() {
+void MainFrm::openPrinting() {
     context_.state.Requests.PrintRequested = true;
-    QWidget* print = context_.forms.get("PrintDialgFrm");
-    print->show();
-    print->raise();
-    print->activateWindow();
+    context_.forms.present<PrintDialgFrm>();
 }
 void MainFrm::MidiSetupMnu_Click() {
     context_.forms.get("SetMIDIfrm")->show();
 }
-void MainFrm::SampleCalcMnu_Click() {
-    QWidget* sampleCalc = context_.forms.get("SampCalcFrm");
-    sampleCalc->showNormal();
-    sampleCalc->raise();
-    sampleCalc->activateWindow();
+void MainFrm::openSampleCalculator() {
+    context_.forms.present<SampCalcFrm>();
 }
-void MainFrm::GuitarMnu_Click() {
-    QWidget* guitar = context_.forms.get("TuneFrm");
-    guitar->show();
-    guitar->raise();
-    guitar->activateWindow();
+void MainFrm::openGuitar() {
+    context_.forms.present<TuneFrm>();
 }
-void MainFrm::TapTempoMnu_Click() {
-    QWidget* tapTempo = context_.forms.get("TapTempFrm");
-    tapTempo->show();
-    tapTempo->raise();
-    tapTempo->activateWindow();
+void MainFrm::openTapTempo() {
+    context_.forms.present<TapTempFrm>();
 }
-void MainFrm::ExitMnu_Click() {
+void MainFrm::exitFromMenu() {
     context_.control.confirmExit(false);
 }
-void MainFrm::SongLengthMnu_Click() {
+void MainFrm::openSongLength() {
     context_.state.Requests.SongLengthRequested = true;
-    context_.forms.get("SngLengthFrm")->show();
+    context_.forms.get<SngLengthFrm>()->show();
 }
-void MainFrm::BarsPMMnu_Click() {
+void MainFrm::openBarsPerMinute() {
     context_.state.Requests.BarsPMRequested = true;
-    context_.forms.get("BarsPMfrm")->show();
+    context_.forms.get<BarsPMfrm>()->show();
 }
-void MainFrm::StopwatchMnu_Click() {
-    context_.forms.get("XFrm")->show();
+void MainFrm::openStopwatch() {
+    context_.forms.get<XFrm>()->show();
     context_.state.Requests.StopwatchRequested = true;
 }
-void MainFrm::UsingMnu_Click() {
+void MainFrm::openHelp() {
     context_.state.Requests.HelpRequested = true;
-    QWidget* help = context_.forms.get("HelpFrm");
-    help->show();
-    help->raise();
-    help->activateWindow();
+    context_.forms.present<HelpFrm>();
 }
-void MainFrm::AboutMnu_Click() {
+void MainFrm::openAbout() {
     tempoTxt_->setFocus();
     context_.control.showAbout();
 }
@@ -504,16 +492,24 @@ void MainFrm::load() {
     for (const char* text : kQuantTexts) quantFracCombo_->addItem(text);
     comboQType_->setCurrentIndex(-1);
     quantFracCombo_->setCurrentIndex(-1);
-    connect(quantFracCombo_, &QComboBox::currentIndexChanged, this, &MainFrm::QuantizeProcessing);
-    connect(comboQType_, &QComboBox::currentIndexChanged, this, &MainFrm::QuantizeProcessing);
+    connect(quantFracCombo_, &QComboBox::currentIndexChanged, this, &MainFrm::applyQuantize);
+    connect(comboQType_, &QComboBox::currentIndexChanged, this, &MainFrm::applyQuantize);
     // "Beat" while no note type is selected (the delay passes through 125 ms), then "Normal".
     quantFracCombo_->setCurrentIndex(3);
     comboQType_->setCurrentIndex(0);
 
     // The Display Preferences window comes into being, hidden, with the tips option that
     // matches TipsOn selected; the status line follows the option.
-    context_.forms.get("ColourFrm");
+    context_.forms.get<ColourFrm>();
     setStatusLineVisible(prefs.TipsOn != 0);
+}
+
+void MainFrm::enterTempo(const QString& text) {
+    tempoTxt_->setText(text);
+}
+
+void MainFrm::fillBackdrop(const QColor& colour) {
+    SetBackColour(grid1_->backdrop(), colour);
 }
 
 void MainFrm::fitHeight() {
@@ -553,7 +549,7 @@ void MainFrm::applyDisplayOptions() {
 
 // ---- Tempo and delay -------------------------------------------------------------------
 
-void MainFrm::TempoTxt_Change() {
+void MainFrm::onTempoEdited() {
     TimingState& t = timing_;
     TempoCheck check = CheckTempoText(S(tempoTxt_->text()));
     switch (check.verdict) {
@@ -578,17 +574,14 @@ void MainFrm::TempoTxt_Change() {
             break;
     }
     tempoTxt_->setText(Q(Format00(check.value)));
-    t.Tempo = NumericValue(S(tempoTxt_->text()));
-    context_.timing.announceTempo(static_cast<int>(t.Tempo));
-    t.BarsPerMinute = BarsPerMinuteFromTempo(t);
-    context_.timing.announceBarsPerMinute(Q(Format00(t.BarsPerMinute)));
+    context_.timing.setTempo(NumericValue(S(tempoTxt_->text())));
     t.DelayMs = DelayFromTempo(t);
     delTimeTxt_->setText(Q(FormatGeneral(t.DelayMs)));
     context_.timing.announceLengthDue();
     metronome_.setPeriod(MetronomePeriod(t, metCheck_->isChecked()));
 }
 
-void MainFrm::DelTimeTxt_Change() {
+void MainFrm::onDelayEdited() {
     TimingState& t = timing_;
     if (CheckDelayText(S(delTimeTxt_->text())) == DelayVerdict::NotNumeric)
         delTimeTxt_->setText(Q(FormatGeneral(t.DelayMs)));
@@ -605,7 +598,7 @@ void MainFrm::DelTimeTxt_Change() {
         // the tempo processing is run here to put the delay box back in step.
         const QString tempo = Q(Format00(TempoFromDelay(t, LeadingValue(text))));
         if (tempoTxt_->text() == tempo)
-            TempoTxt_Change();
+            onTempoEdited();
         else
             tempoTxt_->setText(tempo);
     }
@@ -613,9 +606,7 @@ void MainFrm::DelTimeTxt_Change() {
     grid1_->setSecondsLabels(Q(first), Q(second));
     TimingModel& model = context_.timing;
     auto [prefix, unit] = QuantizeCaption(t, S(model.QuantizeUnit));
-    model.QuantizePrefix = Q(prefix);
-    model.QuantizeUnit = Q(unit);
-    model.announceSampleCaptions(Q(SamplesPerDelay(t, model.SampleRate)));
+    model.setQuantizeCaptions(Q(prefix), Q(unit), Q(SamplesPerDelay(t, model.SampleRate)));
 }
 
 void MainFrm::step(QLineEdit* box, bool delayDrives, double by) {
@@ -623,30 +614,30 @@ void MainFrm::step(QLineEdit* box, bool delayDrives, double by) {
     box->setText(Q(FormatGeneral(LeadingValue(S(box->text())) + by)));
 }
 
-void MainFrm::SpinButton3_SpinUp() {
+void MainFrm::tempoSpinUp() {
     step(tempoTxt_, false, 1);
 }
-void MainFrm::SpinButton3_SpinDown() {
+void MainFrm::tempoSpinDown() {
     step(tempoTxt_, false, -1);
 }
-void MainFrm::TempoUp_Click() {
+void MainFrm::nudgeTempoUp() {
     step(tempoTxt_, false, 0.1);
 }
-void MainFrm::TempoDn_Click() {
+void MainFrm::nudgeTempoDown() {
     step(tempoTxt_, false, -0.1);
 }
-void MainFrm::DelayUp_Click() {
+void MainFrm::nudgeDelayUp() {
     step(delTimeTxt_, true, 10);
 }
-void MainFrm::DelayDn_Click() {
+void MainFrm::nudgeDelayDown() {
     step(delTimeTxt_, true, -10);
 }
 
-void MainFrm::MetCheck_Click() {
-    TempoTxt_Change();
+void MainFrm::onQtzToggled() {
+    onTempoEdited();
 }
 
-void MainFrm::ResetTempo_Click() {
+void MainFrm::resetTempo() {
     tempoTxt_->setText("120.00");
 }
 
@@ -657,7 +648,7 @@ void MainFrm::ResetTimeSignature(const char* top) {
 
 // ---- Time signature and quantize -------------------------------------------------------
 
-void MainFrm::TSTtxt_Change() {
+void MainFrm::onBeatsPerBarEdited() {
     TimingState& t = timing_;
     if (!IsNumeric(S(tstTxt_->text()))) {
         ShowMessage(context_, msg::kBadTimeSignature);
@@ -665,65 +656,64 @@ void MainFrm::TSTtxt_Change() {
     }
     if (NumericValue(S(tstTxt_->text())) < 1) tstTxt_->setText("1");
     if (NumericValue(S(tstTxt_->text())) > 17) tstTxt_->setText("17");
-    t.BeatsPerBar = ClampBeatsPerBar(NumericValue(S(tstTxt_->text())));
+    context_.timing.setBeatsPerBar(ClampBeatsPerBar(NumericValue(S(tstTxt_->text()))));
     tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar)));
     GridLayout(grid_, t.BeatsPerBar);
     grid1_->setLabels(grid_);
-    QuantizeProcessing();
+    applyQuantize();
     metronome_.restartBar(t.BeatsPerBar);
-    context_.timing.announceBeatsPerBar(t.BeatsPerBar);
 }
 
-void MainFrm::TSBtxt_Change() {
+void MainFrm::onBeatValueEdited() {
     TimingState& t = timing_;
     if (!IsNumeric(S(tsbTxt_->text()))) {
         ShowMessage(context_, msg::kBadTimeSignature);
         tsbTxt_->setText(kTimeSignatureReset);
     }
-    t.BeatValue = NormaliseBeatValue(RoundHalfEven(NumericValue(S(tsbTxt_->text()))));
-    QuantizeProcessing();
+    context_.timing.setBeatValue(
+        NormaliseBeatValue(RoundHalfEven(NumericValue(S(tsbTxt_->text())))));
+    applyQuantize();
     tsbTxt_->setText(Q(FormatWhole(t.BeatValue)));
-    context_.timing.announceBeatValue(t.BeatValue);
-    QuantizeProcessing();
+    applyQuantize();
 }
 
-void MainFrm::TSBtxt_KeyUp() {
+void MainFrm::onBeatValueKeyUp() {
     if (IsNumeric(S(tsbTxt_->text())) && NumericValue(S(tsbTxt_->text())) == 3)
         tsbTxt_->setText("4");
 }
 
-void MainFrm::SpinButton1_SpinDown() {
+void MainFrm::beatsPerBarDown() {
     TimingState& t = timing_;
     t.DelayEditing = false;
     if (t.BeatsPerBar > 1) tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar - 1)));
 }
 
-void MainFrm::SpinButton1_SpinUp() {
+void MainFrm::beatsPerBarUp() {
     TimingState& t = timing_;
     t.DelayEditing = false;
     if (t.BeatsPerBar <= 30) tstTxt_->setText(Q(FormatWhole(t.BeatsPerBar + 1)));
 }
 
-void MainFrm::SpinButton2_SpinDown() {
+void MainFrm::beatValueDown() {
     TimingState& t = timing_;
     t.DelayEditing = false;
     tsbTxt_->setText(t.BeatValue == 4 ? QString("2") : Q(FormatWhole(t.BeatValue - 1)));
 }
 
-void MainFrm::SpinButton2_SpinUp() {
+void MainFrm::beatValueUp() {
     TimingState& t = timing_;
     t.DelayEditing = false;
     tsbTxt_->setText(t.BeatValue == 2 ? QString("4") : Q(FormatWhole(t.BeatValue + 1)));
 }
 
-void MainFrm::QuantizeProcessing() {
+void MainFrm::applyQuantize() {
     TimingState& t = timing_;
     t.DelayEditing = false;
     t.QuantSelection = QuantEntryFromText(S(quantFracCombo_->currentText()));
     t.NoteSelection = NoteTypeFromText(S(comboQType_->currentText()));
     if (t.QuantSelection) t.QuantBase = QuantBaseFor(*t.QuantSelection, t.BeatsPerBar);
     if (t.NoteSelection) t.QuantFactor = QuantFactorFor(*t.NoteSelection, t.QuantBase);
-    TempoTxt_Change();
+    onTempoEdited();
     PlaceEchoBlocks();
 }
 
@@ -735,13 +725,13 @@ void MainFrm::PlaceEchoBlocks() {
         tempolan::PlaceEchoBlocks(t.GridStart, t.SoundLength, t.QuantFactor, t.BeatsPerBar));
 }
 
-void MainFrm::StartScroll_Change(int value) {
+void MainFrm::onGridStartMoved(int value) {
     grid1_->setOrigLeft(value);
     timing_.GridStart = static_cast<std::int16_t>(value);
-    QuantizeProcessing();
+    applyQuantize();
 }
 
-void MainFrm::NoteScroll1_Change(int value) {
+void MainFrm::onNoteLengthMoved(int value) {
     timing_.SoundLength = static_cast<std::int16_t>(value);
     grid1_->setBlockWidths(value);
 }
@@ -763,7 +753,7 @@ void MainFrm::LineColSetRed() {
     grid1_->setLineColour(FromColourValue(kDarkRedLines));
 }
 
-void MainFrm::ShowGrid_Click() {
+void MainFrm::toggleGrid() {
     gridShown_ = !gridShown_;
     grid1_->setVisible(gridShown_);
     statusTop_ = gridShown_ ? kStatusTopGridShown : kGridTop;
@@ -784,17 +774,17 @@ void MainFrm::setStatusLineVisible(bool visible) {
     statusMsgPanel_->setVisible(visible);
 }
 
-void MainFrm::HiTime1_Timer() {
-    int ticks = ++context_.state.StartupTicks;
+void MainFrm::onStatusTimerTick() {
+    int ticks = ++context_.state.Startup.StartupTicks;
     if (ticks == 10) setStatusText("");
     if (ticks == 11) hiTime1_->setEnabled(false);
 }
 
-void MainFrm::ExitBtn_Click() {
+void MainFrm::askToExit() {
     context_.control.confirmExit(false);
 }
 
-void MainFrm::Calculator_Click() {
+void MainFrm::startCalculator() {
     if (context_.control.startCalculator()) {
         context_.control.showTip(kCalculatorTip);
         return;
@@ -857,7 +847,7 @@ bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == tempoTxt_) timing_.DelayEditing = false;
         if (watched == delTimeTxt_) timing_.DelayEditing = true;
     }
-    if (watched == tsbTxt_ && event->type() == QEvent::KeyRelease) TSBtxt_KeyUp();
+    if (watched == tsbTxt_ && event->type() == QEvent::KeyRelease) onBeatValueKeyUp();
     return QMainWindow::eventFilter(watched, event);
 }
 

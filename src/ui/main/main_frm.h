@@ -47,47 +47,53 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void applyDisplayOptions() override;
 
     HiTime* hiTime1() const { return hiTime1_; }
+
+    // What other windows hand to this one.
+    // The text goes into the tempo box, which runs the tempo processing as typing does.
+    void enterTempo(const QString& text);
+    // Fills the echo grid's backdrop with one colour.
+    void fillBackdrop(const QColor& colour);
     const GridLabels& grid() const { return grid_; }
 
     // Event handlers.
-    void TempoTxt_Change();
-    void DelTimeTxt_Change();
-    void TSTtxt_Change();
-    void TSBtxt_Change();
-    void TSBtxt_KeyUp();
-    void QuantizeProcessing();
-    void SpinButton3_SpinUp();
-    void SpinButton3_SpinDown();
-    void SpinButton1_SpinUp();
-    void SpinButton1_SpinDown();
-    void SpinButton2_SpinUp();
-    void SpinButton2_SpinDown();
-    void TempoUp_Click();
-    void TempoDn_Click();
-    void DelayUp_Click();
-    void DelayDn_Click();
-    void MetCheck_Click();
-    void HiTime1_Timer();
-    void ExitBtn_Click();
-    void ResetTempo_Click();
+    void onTempoEdited();
+    void onDelayEdited();
+    void onBeatsPerBarEdited();
+    void onBeatValueEdited();
+    void onBeatValueKeyUp();
+    void applyQuantize();
+    void tempoSpinUp();
+    void tempoSpinDown();
+    void beatsPerBarUp();
+    void beatsPerBarDown();
+    void beatValueUp();
+    void beatValueDown();
+    void nudgeTempoUp();
+    void nudgeTempoDown();
+    void nudgeDelayUp();
+    void nudgeDelayDown();
+    void onQtzToggled();
+    void onStatusTimerTick();
+    void askToExit();
+    void resetTempo();
     void ResetTimeSignature(const char* top);
-    void Calculator_Click();
-    void ShowGrid_Click();
-    void Reset34Mnu_Click();
-    void ChordCueMnu_Click();
-    void Reset44Mnu_Click();
-    void DisplayPrefsMnu_Click();
-    void PrintingMnu_Click();
+    void startCalculator();
+    void toggleGrid();
+    void resetToThreeFour();
+    void openChordCue();
+    void resetToFourFour();
+    void openDisplayPrefs();
+    void openPrinting();
     void MidiSetupMnu_Click();
-    void SampleCalcMnu_Click();
-    void GuitarMnu_Click();
-    void TapTempoMnu_Click();
-    void ExitMnu_Click();
-    void SongLengthMnu_Click();
-    void BarsPMMnu_Click();
-    void StopwatchMnu_Click();
-    void UsingMnu_Click();
-    void AboutMnu_Click();
+    void openSampleCalculator();
+    void openGuitar();
+    void openTapTempo();
+    void exitFromMenu();
+    void openSongLength();
+    void openBarsPerMinute();
+    void openStopwatch();
+    void openHelp();
+    void openAbout();
 
     // The metronome.
     void MetBtnUp_Click();
@@ -96,8 +102,8 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void MidClikMnu_Click();
     void AudiOutMnu_Click();
     QColor ledColour() const;
-    void StartScroll_Change(int value);
-    void NoteScroll1_Change(int value);
+    void onGridStartMoved(int value);
+    void onNoteLengthMoved(int value);
 
     // The echo grid.
     void PlaceEchoBlocks();

@@ -5,9 +5,11 @@
 #include <QPushButton>
 
 #include "model/program_state.h"
-#include "platform/settings_file.h"
+#include "model/settings_store.h"
 #include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/splash/splash_frm.h"
+#include "ui/tap_tempo/tap_trim_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -77,7 +79,7 @@ ColourFrm::ColourFrm(AppContext& context) : context_(context) {
                                  "QPushButton:pressed { border: 2px inset #808080; }"
                                  "QPushButton:focus { border: 1px dotted #000000; }")
                              .arg(colour.name()));
-        connect(b, &QPushButton::clicked, this, [this, &swatch] { Swatch_Click(swatch); });
+        connect(b, &QPushButton::clicked, this, [this, &swatch] { chooseCaptionColour(swatch); });
     }
 
     // The colour schemes, each panel showing its caption in its colours.
@@ -111,10 +113,10 @@ ColourFrm::ColourFrm(AppContext& context) : context_(context) {
     noTipsOptn_ = new QRadioButton("Don't show help tips", bottom);
     noTipsOptn_->setObjectName("NoTipsOptn");
     noTipsOptn_->setGeometry(TwRect(240, 330, 3000, 270));
-    connect(tipsOptn_, &QRadioButton::clicked, this, &ColourFrm::TipsOptn_Click);
-    connect(noTipsOptn_, &QRadioButton::clicked, this, &ColourFrm::NoTipsOptn_Click);
+    connect(tipsOptn_, &QRadioButton::clicked, this, &ColourFrm::showTips);
+    connect(noTipsOptn_, &QRadioButton::clicked, this, &ColourFrm::hideTips);
     QPushButton* ok = MakeButton(bottom, "OKBtn", "&SAVE SETTINGS", TwRect(3780, 120, 2040, 420));
-    connect(ok, &QPushButton::clicked, this, &ColourFrm::OKBtn_Click);
+    connect(ok, &QPushButton::clicked, this, &ColourFrm::saveAndClose);
 }
 
 void ColourFrm::load() {
@@ -132,7 +134,7 @@ const ColourScheme* ColourFrm::schemeOf(QObject* panel) const {
     return nullptr;
 }
 
-void ColourFrm::SchemePanel_Click(const ColourScheme& scheme) {
+void ColourFrm::applyScheme(const ColourScheme& scheme) {
     DisplayPrefs& prefs = context_.state.Prefs;
     for (SchemeStep step : scheme.order) {
         switch (step) {
@@ -151,33 +153,31 @@ void ColourFrm::SchemePanel_Click(const ColourScheme& scheme) {
             }
         }
     }
-    if (scheme.backdrop >= 0) {
-        if (QWidget* shape = context_.forms.get<MainFrm>()->findChild<QWidget*>("Shape1"))
-            SetBackColour(shape, FromColourValue(scheme.backdrop));
-    }
+    if (scheme.backdrop >= 0)
+        context_.forms.get<MainFrm>()->fillBackdrop(FromColourValue(scheme.backdrop));
 }
 
-void ColourFrm::Swatch_Click(const CaptionSwatch& swatch) {
+void ColourFrm::chooseCaptionColour(const CaptionSwatch& swatch) {
     context_.state.Prefs.LabelColour = swatch.colour;
     ApplyLabelColour(context_);
 }
 
-void ColourFrm::TipsOptn_Click() {
+void ColourFrm::showTips() {
     context_.state.Prefs.TipsOn = 1;
     if (!tipsOptn_->isChecked()) return;
     context_.forms.get<MainFrm>()->setStatusLineVisible(true);
     ssPanel7_->setText(kTipsNote);
 }
 
-void ColourFrm::NoTipsOptn_Click() {
+void ColourFrm::hideTips() {
     context_.state.Prefs.TipsOn = 0;
     if (!noTipsOptn_->isChecked()) return;
     context_.forms.get<MainFrm>()->setStatusLineVisible(false);
     ssPanel7_->setText("");
 }
 
-void ColourFrm::OKBtn_Click() {
-    if (!WriteColourToIni())
+void ColourFrm::saveAndClose() {
+    if (!savePrefs())
         ShowMessage(context_,
                     "The display preferences could not be saved. They stay in use until "
                     "Tempolan Pro is closed.",
@@ -185,21 +185,12 @@ void ColourFrm::OKBtn_Click() {
     close();
 }
 
-bool ColourFrm::WriteColourToIni() {
-    for (const char* name : {"SplashFrm", "TapTrimFrm"})
-        if (QWidget* w = context_.forms.find(name)) w->close();
-    const DisplayPrefs& p = context_.state.Prefs;
-    // The five records reach the file together or not at all; a failed write leaves the file
+bool ColourFrm::savePrefs() {
+    if (auto* splash = context_.forms.find<SplashFrm>()) splash->close();
+    if (auto* trim = context_.forms.find<TapTrimFrm>()) trim->close();
+    // The five records reach the file together or not at all; a failed save leaves the file
     // as it was.
-    const bool saved =
-        OpenSettings() &&
-        WriteRecords({{record::kDisplayBackColour, TaggedValue::Int32(p.DisplayBackColour)},
-                      {record::kLabelColour, TaggedValue::Int32(p.LabelColour)},
-                      {record::kDisplayTextColour, TaggedValue::Int32(p.DisplayTextColour)},
-                      {record::kTipsOn, TaggedValue::Int16(p.TipsOn)},
-                      {record::kGridLineScheme, TaggedValue::Int32(p.GridLineScheme)}});
-    CloseSettings();
-    return saved;
+    return context_.settings.savePrefs(context_.state.Prefs);
 }
 
 // The first three panels react as soon as any mouse button goes down on them, the others to
@@ -210,7 +201,7 @@ bool ColourFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (scheme->onMouseDown) {
-            SchemePanel_Click(*scheme);
+            applyScheme(*scheme);
         } else if (mouse->button() == Qt::LeftButton) {
             pressed_ = watched;
         }
@@ -223,7 +214,7 @@ bool ColourFrm::eventFilter(QObject* watched, QEvent* event) {
                            pressed_ == watched &&
                            panel->rect().contains(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton) pressed_ = nullptr;
-        if (click) SchemePanel_Click(*scheme);
+        if (click) applyScheme(*scheme);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -29,13 +29,13 @@ class ColourFrm : public QWidget, public ColouredWindow {
     // The About window read the settings again: the tips option follows TipsOn.
     void applyDisplayOptions() override { selectTipsOption(); }
 
-    void SchemePanel_Click(const ColourScheme& scheme);
-    void Swatch_Click(const CaptionSwatch& swatch);
-    void TipsOptn_Click();
-    void NoTipsOptn_Click();
-    void OKBtn_Click();
+    void applyScheme(const ColourScheme& scheme);
+    void chooseCaptionColour(const CaptionSwatch& swatch);
+    void showTips();
+    void hideTips();
+    void saveAndClose();
     // Writes the display preferences to the settings file; false when it could not be opened.
-    bool WriteColourToIni();
+    bool savePrefs();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "platform/calculator.h"
 #include "platform/printer.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/tap_tempo/tap_trim_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
@@ -112,7 +113,7 @@ PrintDialgFrm::PrintDialgFrm(AppContext& context) : context_(context) {
 
 void PrintDialgFrm::load() {
     KeepOnTop(this);
-    if (QWidget* trim = context_.forms.find("TapTrimFrm")) trim->close();
+    if (auto* trim = context_.forms.find<TapTrimFrm>()) trim->close();
     CentreWindow(this);
     if (context_.state.Requests.PrintRequested) show();
     dateBox_->setText(QLocale::system().toString(QDate::currentDate(), "dd MMM yyyy"));
@@ -137,10 +138,10 @@ void PrintDialgFrm::printOrDiagnose() {
 }
 
 void PrintDialgFrm::showDiagnostics() {
-    ShowMessage(
-        context_,
-        "Application path is " + context_.state.AppFolder + " . Windows path is " + SystemFolder(),
-        IconKind::Info, "Tempolan Pro Diagnostics");
+    ShowMessage(context_,
+                "Application path is " + context_.state.Folders.AppFolder + " . Windows path is " +
+                    SystemFolder(),
+                IconKind::Info, "Tempolan Pro Diagnostics");
 }
 
 void PrintDialgFrm::printChart() {

@@ -8,6 +8,7 @@
 #include "logic/tools/sample_calc.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
+#include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
@@ -302,7 +303,7 @@ void SampCalcFrm::transpose(bool up) {
 // place on the screen only once it is shown, so this window is placed when first shown, and
 // again once it is framed.
 void SampCalcFrm::place() {
-    QWidget* main = context_.forms.find("MainFrm");
+    QWidget* main = context_.forms.find<MainFrm>();
     if (!main) return CentreWindow(this);
     const QRect frame = OuterFrame(main);
     MoveFrameTo(this, QPoint(frame.x(), frame.y() + frame.height()));

@@ -25,7 +25,7 @@ const TipRow kTips[] = {
 }  // namespace
 
 SngLengthFrm::SngLengthFrm(AppContext& context)
-    : context_(context), length_(context.state.SongLength) {
+    : context_(context), length_(context.state.Tools.SongLength) {
     setObjectName(kName);
     // The main window has its place on the screen only once it is shown, so the column is
     // laid out when this window is shown, and again once it is framed.

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 #include "model/program_state.h"
-#include "platform/settings_file.h"
+#include "ui/main/main_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
@@ -34,7 +34,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, QRect rect,
 
 }  // namespace
 
-SplashFrm::SplashFrm(AppContext& context) : context_(context) {
+SplashFrm::SplashFrm(AppContext& context) : context_(context), startup_(context.state.Startup) {
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -86,61 +86,39 @@ SplashFrm::SplashFrm(AppContext& context) : context_(context) {
 
     animTimer_ = new HiTime(300, this);
     animTimer_->setObjectName("AnimTimer");
-    connect(animTimer_, &HiTime::timer, this, &SplashFrm::AnimTimer_Timer);
+    connect(animTimer_, &HiTime::timer, this, &SplashFrm::onAnimationTick);
     autoCloseTimer_ = new HiTime(1000, this);
     autoCloseTimer_->setObjectName("AutoCloseTimer");
-    connect(autoCloseTimer_, &HiTime::timer, this, &SplashFrm::AutoCloseTimer_Timer);
+    connect(autoCloseTimer_, &HiTime::timer, this, &SplashFrm::onAutoCloseTick);
 }
 
 void SplashFrm::load() {
-    BusyCursor busy;
-    // The window is on screen while it loads, so the user sees it at once.
     CentreWindow(this);
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ProgramState& app = context_.state;
-    SetSettingsFolder(ChooseSettingsFolder(S(app.AppFolder), UserConfigFolder()));
-
-    OpenSettings();
-    app.TapTrim = CheckedTapTrim(ReadRecord(record::kTapTrim).number());
-    WriteRecord(record::kTapTrim, TaggedValue::Int16(app.TapTrim));
-    DisplayPrefs read = ReadDisplayPrefs();
-
-    // Check the preferences and apply them; the first touch creates the windows, hidden.
-    app.Prefs = Checked(read);
-    auto applyAll = [this] {
-        ApplyBackColour(context_);
-        ApplyTextColour(context_);
-        ApplyLabelColour(context_);
-        for (QWidget* w : context_.forms.loaded())
-            if (auto* coloured = dynamic_cast<ColouredWindow*>(w)) coloured->applyDisplayOptions();
-    };
-    applyAll();
-    CloseSettings();
-
-    CentreWindow(this);
-    animTimer_->setEnabled(true);
-    if (!app.AboutMode) autoCloseTimer_->setEnabled(true);
-    KeepOnTop(this);
-    applyAll();
 }
 
-void SplashFrm::AnimTimer_Timer() {
-    int ticks = ++context_.state.SplashAnimTicks;
+void SplashFrm::startShowing(bool aboutWindow) {
+    CentreWindow(this);
+    animTimer_->setEnabled(true);
+    if (!aboutWindow) autoCloseTimer_->setEnabled(true);
+    KeepOnTop(this);
+}
+
+void SplashFrm::onAnimationTick() {
+    int ticks = ++startup_.SplashAnimTicks;
     notesImg_->move(ticks % 2 == 1 ? 198 : 56, notesImg_->y());
 }
 
-void SplashFrm::AutoCloseTimer_Timer() {
-    if (++context_.state.StartupTicks > 5) closeAndShowMain();
+void SplashFrm::onAutoCloseTick() {
+    if (++startup_.StartupTicks > 5) closeAndShowMain();
 }
 
 void SplashFrm::closeAndShowMain() {
     animTimer_->setEnabled(false);
     autoCloseTimer_->setEnabled(false);
     close();
-    QWidget* main = context_.forms.get("MainFrm");
-    main->show();
-    main->activateWindow();
+    context_.forms.present<MainFrm>();
 }
 
 void SplashFrm::mousePressEvent(QMouseEvent* event) {

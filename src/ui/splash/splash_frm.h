@@ -1,10 +1,10 @@
 // SplashFrm: the start-up window, and later the About window.
 //
-// Its loading reads the settings file and applies the display preferences, which brings the
-// main window and the accessory windows into being, hidden. It closes at the first click or
-// key, or by itself when the shared start-up counter passes 5 (the main window's status timer
-// counts too), and shows the main window. As the About window (AboutMode) it waits for a
-// click or key.
+// It only shows: its loading puts it on screen at once, while the program reads the settings
+// and brings the other windows into being; startShowing() then starts its timers. It closes
+// at the first click or key, or by itself when the shared start-up counter passes 5 (the main
+// window's status timer counts too), and shows the main window. As the About window it waits
+// for a click or key.
 #pragma once
 
 #include <QLabel>
@@ -15,18 +15,23 @@
 
 namespace tempolan {
 
+struct StartupCounters;
+
 class SplashFrm : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* kName = "SplashFrm";
     explicit SplashFrm(AppContext& context);
     void load();
+    // Centred and kept on top, the picture moving; the auto-close timer runs unless the window
+    // is the About window.
+    void startShowing(bool aboutWindow);
 
     HiTime* animTimer() const { return animTimer_; }
     HiTime* autoCloseTimer() const { return autoCloseTimer_; }
 
-    void AnimTimer_Timer();
-    void AutoCloseTimer_Timer();
+    void onAnimationTick();
+    void onAutoCloseTick();
     // Closes the window and shows the main window (a click, a key or the timer).
     void closeAndShowMain();
 
@@ -37,6 +42,7 @@ class SplashFrm : public QWidget {
 
   private:
     AppContext& context_;
+    StartupCounters& startup_;
     QLabel* notesImg_;
     HiTime* animTimer_;
     HiTime* autoCloseTimer_;

@@ -2,11 +2,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 #include "model/program_state.h"
+#include "model/settings_store.h"
 #include "platform/hitime.h"
-#include "platform/settings_file.h"
+#include "ui/main/main_frm.h"
+#include "ui/tap_tempo/tap_trim_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/clipboard.h"
 #include "ui/widgets/form_widgets.h"
@@ -37,7 +38,7 @@ const QString kDashes = QString::fromLatin1(kNoTapTempo);
 
 }  // namespace
 
-TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
+TapTempFrm::TapTempFrm(AppContext& context) : context_(context), tools_(context.state.Tools) {
     setObjectName(kName);
     // Created hidden at start-up, before the main window had its place: the window is placed
     // beside the main window as it stands when first shown, and again once it is framed.
@@ -59,7 +60,7 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
     auto* reset = MakeButton(ssPanel1_, "ResetBtn", "RESET", TwRect(60, 585, 780, 210));
     reset->setFont(Font("Arial", 6.75, true));
     reset->setFocusPolicy(Qt::NoFocus);
-    connect(reset, &QPushButton::clicked, this, &TapTempFrm::ResetBtn_Click);
+    connect(reset, &QPushButton::clicked, this, &TapTempFrm::resetCount);
     label2_ = MakeLabel(ssPanel1_, "Label2", "TRIM", TwRect(1020, 600, 540, 180),
                         Font("Small Fonts", 5.25, false), Qt::AlignCenter);
     SetTextColour(label2_, FromColourValue(0x008000));
@@ -75,7 +76,7 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
                                  TwRect(97, 720, 1425, 270), "sets this tempo as the main tempo");
     copyClose->setFont(Font("Arial", 6.75, true));
     copyClose->setFocusPolicy(Qt::NoFocus);
-    connect(copyClose, &QPushButton::clicked, this, &TapTempFrm::SSCommand1_Click);
+    connect(copyClose, &QPushButton::clicked, this, &TapTempFrm::copyAndClose);
 
     for (QWidget* w :
          {ssPanel1_, ssPanel2_, static_cast<QWidget*>(label2_), static_cast<QWidget*>(tapBtn_)})
@@ -83,7 +84,7 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
 
     timer1_ = new HiTime(TapTimerIntervalMs(kTapTrimDefault), this);
     timer1_->setObjectName("Timer1");
-    connect(timer1_, &HiTime::timer, this, &TapTempFrm::Timer1_Timer);
+    connect(timer1_, &HiTime::timer, this, &TapTempFrm::onTimerTick);
 
     new StatusTips(this, kTips, context_.control);
 }
@@ -91,21 +92,12 @@ TapTempFrm::TapTempFrm(AppContext& context) : context_(context) {
 void TapTempFrm::load() {
     place();
     ApplyColours(this, context_.state.Prefs);
-    ReadTapTrim(context_.state);
-    ResetBtn_Click();
-}
-
-void TapTempFrm::ReadTapTrim(ProgramState& state) {
-    if (OpenSettings())
-        state.TapTrim = TapTrimFromRecord(ReadRecord(record::kTapTrim).number());
-    else
-        state.TapTrim = TapTrimFromRecord(state.TapTrim);
-    WriteRecord(record::kTapTrim, TaggedValue::Int16(state.TapTrim));
+    tools_.TapTrim = context_.settings.loadTapTrim(tools_.TapTrim);
+    resetCount();
 }
 
 void TapTempFrm::place() {
-    QWidget* main = context_.forms.get("MainFrm");
-    if (!main) return;
+    QWidget* main = context_.forms.get<MainFrm>();
     QPoint at = pos();
     if (!(main->windowState() &
           (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -125,25 +117,25 @@ ColourTargets TapTempFrm::colourTargets() const {
 
 // ---- Tapping -------------------------------------------------------------------------------
 
-void TapTempFrm::Timer1_Timer() {
+void TapTempFrm::onTimerTick() {
     if (!isVisible()) timer1_->setEnabled(false);
     counter_.tick();
 }
 
-void TapTempFrm::Tap() {
+void TapTempFrm::tap() {
     if (const std::optional<int> tempo = counter_.tap())
         label1_->setText(QString::fromStdString(TapTempoText(tempo)));
 }
 
-void TapTempFrm::ResetBtn_Click() {
+void TapTempFrm::resetCount() {
     counter_.reset();
     label1_->setText(kDashes);
-    SetTrimInterval(context_.state.TapTrim);
+    followTrim(tools_.TapTrim);
     timer1_->setEnabled(true);
     focusTapButton();
 }
 
-void TapTempFrm::SetTrimInterval(int tapTrim) {
+void TapTempFrm::followTrim(int tapTrim) {
     timer1_->setInterval(TapTimerIntervalMs(tapTrim));
 }
 
@@ -151,12 +143,10 @@ void TapTempFrm::TimerOff() {
     timer1_->setEnabled(false);
 }
 
-void TapTempFrm::SSCommand1_Click() {
+void TapTempFrm::copyAndClose() {
     const QString shown = label1_->text();
     if (shown != kDashes) {
-        // Setting the main tempo box runs its tempo processing, as typing does.
-        if (QWidget* main = context_.forms.get("MainFrm"))
-            if (auto* tempoTxt = main->findChild<QLineEdit*>("TempoTxt")) tempoTxt->setText(shown);
+        context_.forms.get<MainFrm>()->enterTempo(shown);
     }
     // No clipboard to write to leaves the copy out; the tempo is handed over all the same.
     CopyTextToClipboard(shown);
@@ -184,8 +174,7 @@ void TapTempFrm::closeEvent(QCloseEvent* e) {
     if (closing_) return;
     closing_ = true;
     timer1_->setEnabled(false);
-    if (QWidget* trim = context_.forms.find("TapTrimFrm")) trim->close();
-    CloseSettings();
+    if (auto* trim = context_.forms.find<TapTrimFrm>()) trim->close();
     e->accept();
     // Closing destroys the window: the next opening builds and loads it afresh.
     context_.forms.destroy(kName);
@@ -198,7 +187,7 @@ bool TapTempFrm::eventFilter(QObject* watched, QEvent* e) {
             // Every key taps, each repeat of a key held down included; Tab still moves on.
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (watched == tapBtn_ && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
-                Tap();
+                tap();
                 return true;
             }
             break;
@@ -208,7 +197,7 @@ bool TapTempFrm::eventFilter(QObject* watched, QEvent* e) {
             break;
         case QEvent::MouseButtonPress:
             if (watched == tapBtn_) {
-                Tap();
+                tap();
                 return true;
             }
             break;
@@ -218,10 +207,7 @@ bool TapTempFrm::eventFilter(QObject* watched, QEvent* e) {
             break;
         case QEvent::MouseButtonDblClick:
             if (watched == label2_) {
-                QWidget* trim = context_.forms.get("TapTrimFrm");
-                trim->show();
-                trim->raise();
-                trim->activateWindow();
+                context_.forms.present<TapTrimFrm>();
             }
             break;
         case QEvent::MouseMove:

@@ -8,8 +8,8 @@
 //   ResetBtn -> "- - -", the next tap fills I1
 //   SSCommand1 -> the figure into the main window's tempo box and onto the clipboard; closes
 //   double-click on "TRIM" (Label2) -> the calibration window TapTrimFrm
-// Loading reads TapTrim (record 1 of the settings file) and leaves the file open until the
-// window closes. Closing destroys the window; the next opening builds and loads it afresh.
+// Loading reads TapTrim from the settings store. Closing destroys the window; the next opening
+// builds and loads it afresh.
 #pragma once
 
 #include <QLabel>
@@ -24,6 +24,7 @@
 namespace tempolan {
 
 class HiTime;
+struct ToolValues;
 
 class TapTempFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
@@ -34,21 +35,17 @@ class TapTempFrm : public QWidget, public ColouredWindow {
 
     ColourTargets colourTargets() const override;
 
-    // Opens the settings file and reads TapTrim from record 1 into the program state, as the
-    // tap windows load: a value outside 55 to 65 becomes 60, and the record is written back.
-    // When the file cannot be opened the trim of this run stays.
-    static void ReadTapTrim(ProgramState& state);
-
     // Switches the tap timer off (the help viewer opening); activating the window switches it
     // on again.
     void TimerOff();
     // The calibration moved: the timer's period follows at once.
-    void SetTrimInterval(int tapTrim);
+    void followTrim(int tapTrim);
 
-    void Tap();
-    void ResetBtn_Click();
-    void SSCommand1_Click();
-    void Timer1_Timer();
+    void tap();
+    void resetCount();
+    // Hands the figure shown to the main window's tempo and the clipboard, and closes.
+    void copyAndClose();
+    void onTimerTick();
     HiTime* timer1() const { return timer1_; }
     const TapCounter& counter() const { return counter_; }
 
@@ -63,6 +60,7 @@ class TapTempFrm : public QWidget, public ColouredWindow {
     void focusTapButton();
 
     AppContext& context_;
+    ToolValues& tools_;
     TapCounter counter_;
     HiTime* timer1_ = nullptr;
     QWidget* ssPanel1_ = nullptr;

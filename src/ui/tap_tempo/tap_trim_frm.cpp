@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "model/program_state.h"
-#include "platform/settings_file.h"
+#include "model/settings_store.h"
 #include "ui/tap_tempo/tap_temp_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
@@ -21,7 +21,7 @@ const TipRow kTips[] = {
 
 }  // namespace
 
-TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context) {
+TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context), tools_(context.state.Tools) {
     setObjectName(kName);
     setWindowTitle("Tap Tempo Calibration");
     setWindowIcon(ProgramIcon());
@@ -54,27 +54,24 @@ TapTrimFrm::TapTrimFrm(AppContext& context) : context_(context) {
     trimValueLbl_->setFrameShape(QFrame::Box);
     SetBackColour(trimValueLbl_, Qt::black);
     SetTextColour(trimValueLbl_, FromColourValue(0x0000FF));
-    connect(hScroll1_, &QScrollBar::valueChanged, this, &TapTrimFrm::HScroll1_Change);
+    connect(hScroll1_, &QScrollBar::valueChanged, this, &TapTrimFrm::onTrimMoved);
 
     new StatusTips(this, kTips, context_.control);
 }
 
 void TapTrimFrm::load() {
     CentreWindow(this);
-    TapTempFrm::ReadTapTrim(context_.state);
+    tools_.TapTrim = context_.settings.loadTapTrim(tools_.TapTrim);
     // Moves the bar only when the trim is not the 60 it starts at, and then runs its change.
-    hScroll1_->setValue(context_.state.TapTrim);
+    hScroll1_->setValue(tools_.TapTrim);
 }
 
-void TapTrimFrm::HScroll1_Change(int value) {
-    context_.state.TapTrim = static_cast<std::int16_t>(value);
+void TapTrimFrm::onTrimMoved(int value) {
+    tools_.TapTrim = static_cast<std::int16_t>(value);
     trimValueLbl_->setText(QString::number(value));
-    if (auto* tap = context_.forms.find<TapTempFrm>()) tap->SetTrimInterval(value);
-    // Written at once, through a fresh opening: a settings file that cannot be written leaves
-    // the trim for this run.
-    OpenSettings();
-    WriteRecord(record::kTapTrim, TaggedValue::Int16(context_.state.TapTrim));
-    CloseSettings();
+    if (auto* tap = context_.forms.find<TapTempFrm>()) tap->followTrim(value);
+    // Saved at once: a settings file that cannot be written leaves the trim for this run.
+    context_.settings.saveTapTrim(tools_.TapTrim);
 }
 
 void TapTrimFrm::showEvent(QShowEvent* e) {
@@ -83,7 +80,6 @@ void TapTrimFrm::showEvent(QShowEvent* e) {
 }
 
 void TapTrimFrm::closeEvent(QCloseEvent* e) {
-    CloseSettings();
     e->accept();
     context_.forms.destroy(kName);
 }

@@ -1,6 +1,6 @@
 // TapTrimFrm: Tap Tempo Calibration. One scroll bar, 55 to 65, sets TapTrim: the tap timer's
-// period follows at once and record 1 of the settings file is written at once. The window
-// opens the settings file as it loads and closes it as it closes; closing destroys it.
+// period follows at once and the settings store saves it at once. Loading reads the trim
+// back from the store; closing destroys the window.
 #pragma once
 
 #include <QLabel>
@@ -11,6 +11,8 @@
 
 namespace tempolan {
 
+struct ToolValues;
+
 class TapTrimFrm : public QWidget {
     Q_OBJECT
   public:
@@ -18,7 +20,7 @@ class TapTrimFrm : public QWidget {
     explicit TapTrimFrm(AppContext& context);
     void load();
 
-    void HScroll1_Change(int value);
+    void onTrimMoved(int value);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -26,6 +28,7 @@ class TapTrimFrm : public QWidget {
 
   private:
     AppContext& context_;
+    ToolValues& tools_;
     QScrollBar* hScroll1_ = nullptr;
     QLabel* trimValueLbl_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // What every window is built with: the registry of windows, the shared models and the
 // platform services, handed down by the composition root (app/program.h). Windows reach each
-// other only through `forms`, and the program's own state only through these references.
+// other only through `forms`, the settings file only through `settings`, and the program's own
+// state only through these references.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,7 @@ struct ProgramState;
 class MidiBackend;
 class SoundPlayer;
 class PrintService;
+class SettingsStore;
 
 // The program-wide actions a window may ask for.
 class ProgramControl {
@@ -40,6 +42,7 @@ struct AppContext {
     MidiBackend& midi;
     SoundPlayer& sound;
     PrintService& print;
+    SettingsStore& settings;
     ProgramControl& control;
 };
 

@@ -10,6 +10,10 @@
 //                           reaching its ports all go through get().
 //   find<T>() / find(name)  only ASK: the window if it exists, else nullptr; never creates.
 //   isLoaded(name)          only asks.
+//   present<T>()            get<T>(), then shown, raised and activated: a window the user
+//                           asked for.
+//
+// Windows look each other up by type; the names serve the registry and the tests.
 //
 // Closing a window destroys it and the registry forgets it, so the next get() builds it afresh
 // with its controls at their initial values. A window is registered before its load steps run,
@@ -60,6 +64,27 @@ class Forms {
     template <class T>
     T* find() const {
         return qobject_cast<T*>(find(QString::fromLatin1(T::kName)));
+    }
+    template <class T>
+    bool isLoaded() const {
+        return find<T>() != nullptr;
+    }
+    template <class T>
+    T* present() {
+        T* window = get<T>();
+        // A minimised window comes back as it was.
+        if (window->isMinimized())
+            window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->activateWindow();
+        return window;
+    }
+    // Removes the window of type T as destroy(name) does.
+    template <class T>
+    void destroy() {
+        destroy(QString::fromLatin1(T::kName));
     }
 
     // The windows that exist now, in the order they came into being.

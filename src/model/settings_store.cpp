@@ -1,0 +1,71 @@
+#include "model/settings_store.h"
+
+#include "logic/tools/tap_tempo.h"
+#include "platform/settings_file.h"
+
+namespace tempolan {
+namespace {
+
+class FileSettingsStore : public SettingsStore {
+  public:
+    explicit FileSettingsStore(std::string path) : file_(std::move(path)) {}
+
+    StoredSettings load() override {
+        Session session(file_);
+        StoredSettings stored;
+        stored.TapTrim = CheckedTapTrim(file_.read(record::kTapTrim).number());
+        file_.write(record::kTapTrim, TaggedValue::Int16(stored.TapTrim));
+        stored.Prefs = ReadDisplayPrefs(file_);
+        return stored;
+    }
+
+    std::int16_t loadTapTrim(std::int16_t current) override {
+        Session session(file_);
+        const std::int16_t trim =
+            TapTrimFromRecord(session.opened ? file_.read(record::kTapTrim).number() : current);
+        file_.write(record::kTapTrim, TaggedValue::Int16(trim));
+        return trim;
+    }
+
+    bool saveTapTrim(std::int16_t tapTrim) override {
+        Session session(file_);
+        return file_.write(record::kTapTrim, TaggedValue::Int16(tapTrim));
+    }
+
+    bool savePrefs(const DisplayPrefs& p) override {
+        Session session(file_);
+        return file_.write({{record::kDisplayBackColour, TaggedValue::Int32(p.DisplayBackColour)},
+                            {record::kLabelColour, TaggedValue::Int32(p.LabelColour)},
+                            {record::kDisplayTextColour, TaggedValue::Int32(p.DisplayTextColour)},
+                            {record::kTipsOn, TaggedValue::Int16(p.TipsOn)},
+                            {record::kGridLineScheme, TaggedValue::Int32(p.GridLineScheme)}});
+    }
+
+    QString location() const override { return QString::fromStdString(file_.path()); }
+    bool isOpen() const override { return file_.isOpen(); }
+
+  private:
+    // The file open for one operation; a file that cannot be opened reads empty and takes no
+    // writes.
+    struct Session {
+        explicit Session(SettingsFile& f) : file(f), opened(f.open()) {}
+        ~Session() { file.close(); }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        SettingsFile& file;
+        bool opened;
+    };
+
+    SettingsFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> MakeFileSettingsStore(const QString& appFolder,
+                                                     const QString& configFolder) {
+    const std::string folder =
+        ChooseSettingsFolder(appFolder.toStdString(), configFolder.toStdString());
+    return std::make_unique<FileSettingsStore>(folder + kSettingsFileName);
+}
+
+}  // namespace tempolan
