@@ -2,8 +2,13 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "logic/timing/steady_clock.h"
 
@@ -20,18 +25,106 @@ std::set<HiTime*>& AllTimers() {
 
 }  // namespace
 
+// The one thread behind every HiTime. Its lock guards the timers' schedules and flags and
+// its own list of timers; the thread runs while any timer exists and has ever run unmanually.
+class TimingThread {
+  public:
+    static TimingThread& instance() {
+        static TimingThread* one = new TimingThread;  // outlives every timer
+        return *one;
+    }
+
+    std::mutex mutex;
+
+    // Called with the lock held.
+    void add(HiTime* t) { timers_.insert(t); }
+    // Ends the thread with the last timer, so none is left when the program ends.
+    void remove(HiTime* t) {
+        std::thread ending;
+        {
+            std::lock_guard lock(mutex);
+            timers_.erase(t);
+            if (!timers_.empty() || !thread_.joinable()) return;
+            quit_ = true;
+            ending = std::move(thread_);
+        }
+        wake_.notify_all();
+        ending.join();
+    }
+
+    // With the lock not held.
+    void notify() { wake_.notify_all(); }
+    void ensureRunning() {
+        std::lock_guard lock(mutex);
+        if (thread_.joinable()) return;
+        quit_ = false;
+        thread_ = std::thread([this] { loop(); });
+    }
+
+  private:
+    void loop() {
+        std::unique_lock lock(mutex);
+        while (!quit_) {
+            const std::int64_t now = HiTime::nowNs();
+            std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
+            if (!g_manual) {
+                for (HiTime* t : timers_) {
+                    if (!t->enabled_ || !t->schedule_.ticks() || t->wakePosted_) continue;
+                    const std::int64_t due = t->schedule_.nextDueNs();
+                    if (due > now) {
+                        earliest = std::min(earliest, due);
+                        continue;
+                    }
+                    t->wakePosted_ = true;
+                    post(t, t->generation_);
+                }
+            }
+            if (earliest == std::numeric_limits<std::int64_t>::max()) {
+                wake_.wait(lock);
+            } else {
+                // Until the earliest tick is due, or until a timer is changed.
+                wake_.wait_until(lock, std::chrono::steady_clock::time_point(
+                                           std::chrono::nanoseconds(earliest)));
+            }
+        }
+    }
+
+    // Wakes the timer's thread to deliver what is due; a timer destroyed before it gets
+    // there takes the wake-up with it.
+    void post(HiTime* t, std::uint64_t gen) {
+        QMetaObject::invokeMethod(
+            t,
+            [this, t, gen] {
+                {
+                    std::lock_guard guard(mutex);
+                    t->wakePosted_ = false;
+                    if (gen != t->generation_) {
+                        wake_.notify_all();
+                        return;
+                    }
+                }
+                t->deliverDue();
+                wake_.notify_all();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::condition_variable wake_;
+    std::set<HiTime*> timers_;
+    std::thread thread_;
+    bool quit_ = false;
+};
+
 HiTime::HiTime(double intervalMs, QObject* parent) : QObject(parent), intervalMs_(intervalMs) {
     AllTimers().insert(this);
+    TimingThread& thread = TimingThread::instance();
+    std::lock_guard lock(thread.mutex);
+    thread.add(this);
 }
 
 HiTime::~HiTime() {
     AllTimers().erase(this);
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    TimingThread::instance().remove(this);
 }
 
 std::int64_t HiTime::nowNs() {
@@ -54,23 +147,25 @@ void HiTime::setClockForTest(std::function<std::int64_t()> clock) {
 }
 
 void HiTime::setInterval(double ms) {
+    TimingThread& thread = TimingThread::instance();
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(thread.mutex);
         if (ms == intervalMs_) return;
         intervalMs_ = ms;
         if (enabled_) schedule_.setPeriod(ms);
     }
-    wake_.notify_all();
+    thread.notify();
 }
 
 double HiTime::interval() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(TimingThread::instance().mutex);
     return intervalMs_;
 }
 
 void HiTime::setEnabled(bool on) {
+    TimingThread& thread = TimingThread::instance();
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(thread.mutex);
         if (on == enabled_) return;
         enabled_ = on;
         if (on) {
@@ -78,62 +173,24 @@ void HiTime::setEnabled(bool on) {
             ++generation_;
         }
     }
-    if (on && !g_manual) ensureThread();
-    wake_.notify_all();
+    if (on && !g_manual) thread.ensureRunning();
+    thread.notify();
 }
 
 bool HiTime::isEnabled() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(TimingThread::instance().mutex);
     return enabled_;
-}
-
-void HiTime::ensureThread() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { threadLoop(); });
-}
-
-void HiTime::threadLoop() {
-    std::unique_lock lock(mutex_);
-    while (!quit_) {
-        if (!enabled_ || !schedule_.ticks() || wakePosted_ || g_manual) {
-            wake_.wait(lock);
-            continue;
-        }
-        std::int64_t due = schedule_.nextDueNs();
-        std::int64_t now = nowNs();
-        if (now < due) {
-            // Sleep until the tick is due, or until the timer is changed.
-            auto deadline = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due));
-            wake_.wait_until(lock, deadline);
-            continue;
-        }
-        wakePosted_ = true;
-        std::uint64_t gen = generation_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, gen] {
-                {
-                    std::lock_guard guard(mutex_);
-                    wakePosted_ = false;
-                    if (gen != generation_) {
-                        wake_.notify_all();
-                        return;
-                    }
-                }
-                deliverDue();
-                wake_.notify_all();
-            },
-            Qt::QueuedConnection);
-    }
 }
 
 void HiTime::deliverDue() {
     const std::int64_t now = nowNs();
+    std::mutex& mutex = TimingThread::instance().mutex;
     // Every period that has elapsed is delivered; a handler may stop the timer or change its
     // interval, which the loop sees before the next tick.
     for (;;) {
         std::int64_t due;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(mutex);
             if (!enabled_ || schedule_.dueCount(now) == 0) break;
             due = schedule_.deliver();
         }
@@ -144,7 +201,7 @@ void HiTime::deliverDue() {
 bool HiTime::tick() {
     std::int64_t due;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(TimingThread::instance().mutex);
         if (!enabled_) return false;
         due = schedule_.deliver();
     }

@@ -1,7 +1,9 @@
 // HiTime: the program's periodic timer, with a period in fractional milliseconds.
 //
-// A helper thread sleeps until each tick's due time on the monotonic clock and wakes the
-// interface thread, which delivers the ticks as the timer() signal. The schedule is absolute
+// One timing thread serves every HiTime of the program: it sleeps until the earliest tick
+// due among the running timers on the monotonic clock and wakes each due timer's interface
+// thread, which delivers the ticks as the timer() signal. The thread starts with the first
+// timer that runs and ends with the last timer. The schedule is absolute
 // (TickSchedule), so a 333.333 ms period stays in step with the music over any length of
 // time. When the interface thread was busy, every period that elapsed meanwhile is still
 // delivered, back to back, so counters that add a fixed amount per tick stay right; a listener
@@ -14,12 +16,8 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "logic/timing/tick_schedule.h"
 
@@ -58,19 +56,16 @@ class HiTime : public QObject {
     void timer();
 
   private:
-    void ensureThread();
-    void threadLoop();
+    friend class TimingThread;
     void emitTick(std::int64_t dueNs, std::int64_t nowNs);
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    // Guarded by the timing thread's lock.
     TickSchedule schedule_;
     double intervalMs_;
     bool enabled_ = false;
     bool wakePosted_ = false;
-    bool quit_ = false;
     std::uint64_t generation_ = 0;  // bumped on every start, so a stale wake-up is ignored
-    std::thread thread_;
+    // The interface thread's own.
     std::int64_t currentDueNs_ = 0;
     double latenessMs_ = 0;
 };
