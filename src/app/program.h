@@ -1,5 +1,6 @@
 // Program: the composition root. It builds the platform services (the MIDI system, the sound
-// player), the shared models (the timing model, the metronome engine, the program state) and
+// player), the shared models (the timing model, the metronome engine, the MIDI session, the
+// program state) and
 // the window registry, hands them to every window through one AppContext, and wires the few
 // connections between them that no single window owns. main() and the window tests start the
 // program the same way: construct a Program, call start().
@@ -7,7 +8,7 @@
 // start() shows the start-up window, whose loading reads the settings file and brings the main
 // window and the accessory windows into being, hidden. The program ends only through
 // endProgram() (the "&Yes" answer to the exit question), which stops every timer, closes the
-// settings file, releases the MIDI ports and removes the windows without running any closing
+// settings file, closes the MIDI ports and removes the windows without running any closing
 // code of theirs.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "model/metronome.h"
+#include "model/midi_session.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
@@ -65,6 +67,7 @@ class Program : public ProgramControl {
     ProgramState state;
     TimingModel timing;
     Metronome metronome;
+    MidiSession midiSession;
 
   private:
     AppContext context_;

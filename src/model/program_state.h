@@ -1,5 +1,5 @@
 // The plain values several windows share besides the timing record: the display preferences,
-// the MIDI setup, the last MIDI message received, the start-up counters, the main window's
+// the MIDI setup window's patch list, the start-up counters, the main window's
 // request flags and the help viewer's navigation. The composition root owns one ProgramState
 // and hands it to every window.
 #pragma once
@@ -15,13 +15,6 @@
 
 namespace tempolan {
 
-// The last MIDI message received.
-struct MidiInMessage {
-    std::int16_t Status = 0;
-    std::int16_t Data1 = 0;
-    std::int16_t Data2 = 0;
-};
-
 // Set by the main window's menus: an accessory window that is merely touched stays hidden
 // unless its flag is set.
 struct RequestFlags {
@@ -35,7 +28,6 @@ struct RequestFlags {
 struct ProgramState {
     DisplayPrefs Prefs;
     MidiSetup Midi;
-    MidiInMessage MidiIn;
     ChordMemory Chords;  // Chord Cue's note memory, kept while its window comes and goes
     RequestFlags Requests;
     std::int16_t TapTrim = 60;

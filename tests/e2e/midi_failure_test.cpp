@@ -44,7 +44,7 @@ struct RealMidiRun {
     }
     void exercise() {
         Setup()->show();
-        Setup()->MBtTop();
+        App().midiSession.playClick(true);
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         Main()->MetroOnOff();
         for (int i = 0; i < 3; ++i) App().metronome.regT()->tick();
@@ -66,7 +66,7 @@ class MidiFailures : public QObject {
         Setup()->show();
         QCOMPARE(In<QComboBox>("MidInDevCmb")->count(), 0);
         QCOMPARE(In<QComboBox>("MidOutDevCmb")->count(), 1);  // the program's own port's entry
-        QVERIFY(!Setup()->output()->isOpen());
+        QVERIFY(!App().midiSession.output().isOpen());
         Main()->MetroOnOff();
         App().metronome.regT()->tick();
         App().metronome.regT()->tick();
@@ -81,7 +81,7 @@ class MidiFailures : public QObject {
         QVERIFY2(server.start("stopping"), qPrintable(server.failure()));
         RealMidiRun run;
         Setup();
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         server.process.terminate();
         QVERIFY(server.process.waitForFinished(20000));
         run.exercise();
@@ -96,7 +96,7 @@ class MidiFailures : public QObject {
         QElapsedTimer sinceStart;
         sinceStart.start();
         RealMidiRun run;
-        QVERIFY(!Setup()->output()->isOpen());
+        QVERIFY(!App().midiSession.output().isOpen());
         TestJackServer server;
         QVERIFY2(server.start("late"), qPrintable(server.failure()));
         JackRecorder listener;
@@ -104,7 +104,7 @@ class MidiFailures : public QObject {
         if (sinceStart.elapsed() < 300) QTest::qWait(static_cast<int>(300 - sinceStart.elapsed()));
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(In<QComboBox>("MidInDevCmb")
                     ->findText(QString::fromStdString(listener.midiOutName()), Qt::MatchContains) >=
                 0);
@@ -121,7 +121,7 @@ class MidiFailures : public QObject {
         JackRecorder keyboard;
         QVERIFY(keyboard.open("keyboard"));
         RealMidiRun run;
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(keyboard.connectFrom(kOwnOutputName));
         auto* inputs = In<QComboBox>("MidInDevCmb");
         const int entry =

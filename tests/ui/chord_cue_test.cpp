@@ -25,11 +25,6 @@ T* In(const char* name) {
 QString Caption(const char* name) {
     return In<QLabel>(name)->text();
 }
-MidiBytes B(std::initializer_list<int> v) {
-    MidiBytes b;
-    for (int x : v) b.push_back(static_cast<unsigned char>(x));
-    return b;
-}
 // The markers shown, as pitch classes.
 QList<int> Markers() {
     QList<int> shown;
@@ -107,7 +102,7 @@ class ChordCueTest : public ShownProgramTest {
             expected.GetInNote(m[0], m[1]);
         }
         QCoreApplication::processEvents();
-        QCOMPARE(Setup()->input()->waitingCount(), 0);
+        QCOMPARE(App().midiSession.input().waitingCount(), 0);
         const ChordReading shown = expected.MidiChordSort();
         QCOMPARE(App().state.Chords.NoteCounts(), expected.NoteCounts());
         QCOMPARE(Caption("ChrdRootLbl"),

@@ -9,10 +9,10 @@
 #include "logic/midi/chord_cue_layout.h"
 #include "logic/midi/chord_recognition.h"
 #include "model/metronome.h"
+#include "model/midi_session.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "ui/main/main_frm.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -113,6 +113,11 @@ CQ1Frm::CQ1Frm(AppContext& context) : context_(context) {
             [this](std::int32_t colour) { SetBackColour(mFlsh_, FromColourValue(colour)); });
     connect(&context_.metronome, &Metronome::beatStripHidden, this,
             [this] { flashPanel_->hide(); });
+    // The note messages while the window is shown. Hidden, it takes none: what is played
+    // through THRU meanwhile is not its.
+    connect(&context_.midiSession, &MidiSession::noteMessage, this, [this](int status, int note) {
+        if (isVisible()) GetInNote(status, note);
+    });
 }
 
 void CQ1Frm::buildDisplay() {
@@ -260,7 +265,7 @@ void CQ1Frm::load() {
     tstd_->setText(QString::number(t.BeatsPerBar));
     tsbd_->setText(QString::number(t.BeatValue));
     ResetDisplayMemory();
-    context_.forms.get<SetMIDIfrm>()->input()->start();
+    context_.midiSession.startInput();
 }
 
 ColourTargets CQ1Frm::colourTargets() const {
@@ -312,12 +317,7 @@ void CQ1Frm::publish(const ChordReading& chord) {
 
 void CQ1Frm::ResetDisplayMemory() {
     context_.state.Chords.ResetDisplayMemory();
-    MIDIOutput* out = context_.forms.get<SetMIDIfrm>()->output();
-    for (int note = 0; note <= 127; ++note) {
-        out->setStatus(kResetNoteOffStatus);
-        out->setData1(note);
-        out->send();
-    }
+    context_.midiSession.allNotesOff(kResetNoteOffStatus - 128);
     for (QWidget* marker : ki_) marker->hide();
 }
 
@@ -397,7 +397,7 @@ void CQ1Frm::layOut() {
 
 bool CQ1Frm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
-        context_.forms.get<SetMIDIfrm>()->input()->start();
+        context_.midiSession.startInput();
         timer1_->start();
     }
     return QWidget::event(e);

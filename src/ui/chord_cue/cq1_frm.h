@@ -1,7 +1,7 @@
 // CQ1Frm: Chord Cue, the chord held on the MIDI keyboard in giant green letters on black, for
 // the stage.
 //
-// The MIDI setup window hands each note message to GetInNote while this window is shown:
+// It listens to the MIDI session and takes each note message (GetInNote) while it is shown:
 //   note message -> the program's chord memory (counters per pitch class) -> MidiChordSort ->
 //   root and quality captions, the sharp or flat sign, the key markers; a Note On also writes
 //   its name into the last-note display, whose change clears the "NO  MIDI  INPUT" warning.
@@ -31,7 +31,6 @@ class CQ1Frm : public QWidget, public ColouredWindow {
 
     ColourTargets colourTargets() const override;
 
-    // Called by the MIDI routing.
     void GetInNote(int status, int note);
     void MidiChordSort();
     void ResetDisplayMemory();

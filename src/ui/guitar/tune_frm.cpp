@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "model/midi_session.h"
 #include "model/program_state.h"
-#include "platform/midi_ports.h"
 #include "platform/sound_player.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/widgets/artwork.h"
@@ -216,20 +216,12 @@ void TuneFrm::FillNoteLists(std::span<const std::string_view> names) {
 
 // ---- Playing ------------------------------------------------------------------------------
 
-MIDIOutput* TuneFrm::output() {
-    return context_.forms.get<SetMIDIfrm>()->output();
-}
-
 void TuneFrm::playString(int string) {
     const std::optional<int> note =
         GuitarNoteAt(lists_[static_cast<std::size_t>(string - 1)]->currentRow());
     if (!note) return;
-    MIDIOutput* out = output();
-    out->setStatus(GuitarNoteOnStatus(context_.state.GuitarChannel));
-    out->setData2(guitarVelocity_);
-    out->setData1(*note);
-    out->setExtra(0);
-    out->send();
+    context_.midiSession.send(
+        {GuitarNoteOnStatus(context_.state.GuitarChannel), *note, guitarVelocity_});
     soundedSinceMute_ = true;
 }
 
@@ -260,12 +252,7 @@ void TuneFrm::StringPanel_MouseMove() {
 // ---- Mute pad -----------------------------------------------------------------------------
 
 void TuneFrm::muteAll() {
-    MIDIOutput* out = output();
-    for (int note = 0; note <= 127; ++note) {
-        out->setStatus(GuitarNoteOffStatus(context_.state.GuitarChannel));
-        out->setData1(note);
-        out->send();
-    }
+    context_.midiSession.allNotesOff(context_.state.GuitarChannel);
     soundedSinceMute_ = false;
 }
 
@@ -285,9 +272,7 @@ void TuneFrm::MuteBtn_MouseMove() {
 }
 
 void TuneFrm::MuteBtn_MouseUp() {
-    MIDIOutput* out = output();
-    out->setStatus(GuitarNoteOffStatus(context_.state.GuitarChannel));
-    out->send();
+    context_.midiSession.releaseLastNote(context_.state.GuitarChannel);
 }
 
 // ---- Settings -----------------------------------------------------------------------------
@@ -295,9 +280,7 @@ void TuneFrm::MuteBtn_MouseUp() {
 void TuneFrm::SSCommand7_Click() {
     const PanelSwitch to = SwitchPanels(ToTwips(stringPanel_->x()));
     if (to.noteOff) {
-        MIDIOutput* out = output();
-        out->setStatus(GuitarNoteOffStatus(context_.state.GuitarChannel));
-        out->send();
+        context_.midiSession.releaseLastNote(context_.state.GuitarChannel);
     }
     stringPanel_->move(Tw(to.stringPanelLeft), stringPanel_->y());
     ssCommand7_->setText(

@@ -1,6 +1,6 @@
 // TuneFrm: the Virtual Guitar, a tuning aid and strumming toy. Six strings, each tuned to the
-// chosen note of its list, sound through the MIDI setup window's output port (the first note
-// creates that window, hidden, which opens the ports):
+// chosen note of its list, sound through the MIDI session (the first note brings the MIDI setup
+// window into being, hidden, which opens the ports):
 //   pointer over a string -> the string takes the focus -> it sounds as it loses the focus, to
 //     the next string or to Option1 when the pointer moves on over the bare panel or the mute
 //     pad; a mouse press or a key on a string sounds it at once; the cursor keys move the focus
@@ -25,8 +25,6 @@
 #include "ui/widgets/app_context.h"
 
 namespace tempolan {
-
-class MIDIOutput;
 
 class TuneFrm : public QWidget {
     Q_OBJECT
@@ -70,7 +68,6 @@ class TuneFrm : public QWidget {
     void playString(int string);
     // Note Offs for every note, 0 to 127, on the guitar channel.
     void muteAll();
-    MIDIOutput* output();
     int stringOf(QObject* watched) const;
     void setLabelText(QLabel* label, const QString& text);
 

@@ -6,8 +6,8 @@
 
 #include "logic/midi/midi_lists.h"
 #include "logic/timing/numbers.h"
+#include "model/midi_session.h"
 #include "model/program_state.h"
-#include "ui/chord_cue/cq1_frm.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -90,7 +90,7 @@ int ChosenPosition(const QComboBox* box) {
 
 }  // namespace
 
-SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
+SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(context.midiSession) {
     setObjectName(kName);
     setWindowTitle("Tempolan Pro - MIDI Setup");
     // No title bar of the system's: the panel across the top serves as one.
@@ -99,10 +99,8 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     FillBackground(this, FromColourValue(kButtonFace));
     const QFont small = Font("Arial", 7.5, true);
 
-    in_ = new MIDIInput(context_.midi, this);
-    out_ = new MIDIOutput(context_.midi, this);
-    connect(in_, &MIDIInput::Message, this, &SetMIDIfrm::MIDIInput1_Message);
-    connect(in_, &MIDIInput::Error, this, &SetMIDIfrm::MIDIInput1_Error);
+    connect(&session_, &MidiSession::messageReceived, this,
+            [this](const MidiMessage& m) { showInputLight(m.status); });
 
     titlePanel_ = MakePanel(this, "SSPanel6", QRect(0, 0, 420, 22), QFrame::Raised);
     titlePanel_->setToolTip("sorry - this window can't be moved");
@@ -123,11 +121,12 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     midInDevCmb_ =
         DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
     midInDevCmb_->setAccessibleDescription("The MIDI In device");
-    connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidInDevCmb_Click);
+    connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::inputChosen);
     thruCheck_ = new QCheckBox("MIDI THRU", inGroup);
     thruCheck_->setObjectName("MIDIthruCheck");
     thruCheck_->setGeometry(290, 4, 110, 18);
     thruCheck_->setFont(small);
+    connect(thruCheck_, &QCheckBox::toggled, this, [this](bool on) { session_.setThru(on); });
     auto* ledBase = new QLabel(inGroup);
     ledBase->setObjectName("MidiInLEDBase");
     ledBase->setAccessibleName("MIDI In indicator");
@@ -145,7 +144,7 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     midOutDevCmb_ =
         DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
     midOutDevCmb_->setAccessibleDescription("The MIDI Out device");
-    connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidOutDevCmb_Click);
+    connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::outputChosen);
 
     // Channel and patch.
     auto* frame = new QGroupBox("OUTPUT CHANNEL AND PATCH SETTINGS", this);
@@ -173,15 +172,11 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     soundList_->setToolTip("patch list for current MIDI channel");
     GreenOnBlack(soundList_);
     connect(soundList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        out_->setStatus(192 + context_.state.Midi.ClickChannel);
-        out_->setData1(soundList_->row(item));
-        out_->setData2(0);
-        out_->setExtra(0);
-        out_->send();
+        session_.send({192 + session_.channel(), soundList_->row(item), 0});
     });
     auto mode = [this](PatchListMode m) {
         context_.state.Midi.PatchListMode = m;
-        FillPatchList();
+        fillPatchList();
     };
     connect(MakeButton(frame, "SSCommand6", "&GM", QRect(334, 20, 62, 26), "General MIDI patches"),
             &QPushButton::clicked, this, [mode] { mode(PatchListMode::GeneralMidi); });
@@ -216,21 +211,28 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     };
     velocitySpin("SpinButton2", 154, dnBtVelTxt_);
     velocitySpin("SpinButton3", 352, countVelTxt_);
-    connect(dnBtVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(dnBtVelTxt_); });
-    connect(countVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(countVelTxt_); });
+    connect(dnBtVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(true); });
+    connect(countVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(false); });
+    for (bool downbeat : {true, false}) {
+        QComboBox* box = downbeat ? dnBtCombo_ : countCombo_;
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, downbeat] { noteChanged(downbeat); });
+        connect(box, &QComboBox::currentTextChanged, this,
+                [this, downbeat] { noteChanged(downbeat); });
+    }
     tstDnBtCmd_ = MakeButton(clicks, "TstDnBtCmd", "", QRect(172, 34, 20, 22), "test sound");
     tstCountCmd_ = MakeButton(clicks, "TstCountCmd", "", QRect(370, 34, 20, 22), "test sound");
 
     // The MIDI buttons.
     connect(MakeButton(this, "SSCommand1", "&NOTES OFF", QRect(8, 350, 92, 24),
                        "kill any existing notes"),
-            &QPushButton::clicked, this, &SetMIDIfrm::NotesOff_Click);
+            &QPushButton::clicked, this, &SetMIDIfrm::notesOff);
     connect(MakeButton(this, "MIDIoffBtn", "&CLOSE MIDI", QRect(106, 350, 92, 24),
                        "terminate MIDI access"),
-            &QPushButton::clicked, this, &SetMIDIfrm::CloseMidi_Click);
+            &QPushButton::clicked, this, &SetMIDIfrm::closeMidi);
     connect(MakeButton(this, "ResetMidiDevsBtn", "&TOTAL RESET", QRect(204, 350, 104, 24),
                        "reset MIDI system "),
-            &QPushButton::clicked, this, &SetMIDIfrm::TotalReset_Click);
+            &QPushButton::clicked, this, &SetMIDIfrm::totalReset);
     okBtn_ = MakeButton(this, "SSCommand3", "&OK", QRect(340, 350, 72, 24));
     connect(okBtn_, &QPushButton::clicked, this, &QWidget::hide);
 
@@ -246,11 +248,14 @@ SetMIDIfrm::~SetMIDIfrm() = default;
 void SetMIDIfrm::load() {
     KeepOnTop(this);
     context_.state.Midi.PatchListMode = PatchListMode::GeneralMidi;
-    FillPatchList();
+    fillPatchList();
     buildDeviceLists();
-    FillNoteCombos();
-    in_->start();
+    fillNoteLists();
+    velocityChanged(true);
+    velocityChanged(false);
+    session_.startInput();
     thruCheck_->setChecked(true);
+    session_.setThru(true);
     midiInLed_->hide();
     setChannelText(metMidiChLbl_->text());
     CentreWindow(this);
@@ -258,17 +263,17 @@ void SetMIDIfrm::load() {
 
 void SetMIDIfrm::setChannelText(const QString& text) {
     metMidiChLbl_->setText(text);
-    context_.state.Midi.ClickChannel = static_cast<std::int16_t>(text.toInt() - 1);
+    session_.setChannel(text.toInt() - 1);
 }
 
-void SetMIDIfrm::FillPatchList() {
+void SetMIDIfrm::fillPatchList() {
     soundList_->clear();
     for (std::string_view name : PatchList(context_.state.Midi.PatchListMode))
         soundList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     soundList_->setCurrentRow(-1);
 }
 
-void SetMIDIfrm::FillNoteCombos() {
+void SetMIDIfrm::fillNoteLists() {
     for (QComboBox* box : {dnBtCombo_, countCombo_}) {
         box->clear();
         for (std::string_view name : NoteList())
@@ -278,145 +283,74 @@ void SetMIDIfrm::FillNoteCombos() {
     countCombo_->setCurrentIndex(kDefaultCountEntry);
 }
 
-// ---- Device lists and ports --------------------------------------------------------------
+// ---- Devices and ports ---------------------------------------------------------------------
 
 void SetMIDIfrm::buildDeviceLists() {
     midOutDevCmb_->clear();
-    int outputs = out_->deviceCount();
-    for (int d = -1; d < outputs; ++d) {
-        out_->selectDevice(d);
-        midOutDevCmb_->addItem(out_->deviceName());
-    }
+    midOutDevCmb_->addItems(session_.outputNames());
     midOutDevCmb_->setCurrentIndex(0);
-    out_->selectDevice(-1);
-    MidOutDevCmb_Click();
+    session_.openOutput(-1);
 
     midInDevCmb_->clear();
-    int inputs = in_->deviceCount();
-    for (int d = 0; d < inputs; ++d) {
-        in_->selectDevice(d);
-        midInDevCmb_->addItem(in_->deviceName());
-    }
+    const QStringList inputs = session_.inputNames();
+    midInDevCmb_->addItems(inputs);
     midInDevCmb_->setCurrentIndex(0);
     // The empty list keeps its prompt; the prompt's tip says why it offers nothing.
-    midInDevCmb_->setToolTip(inputs == 0 ? kNoInputDeviceTip : QString());
-    MidInDevCmb_Click();
+    midInDevCmb_->setToolTip(inputs.isEmpty() ? kNoInputDeviceTip : QString());
+    inputChosen();
 }
 
-void SetMIDIfrm::MidOutDevCmb_Click() {
-    // A closed port is reopened on a new choice only when it was on the program's own port.
-    if (out_->device() != -1 && !out_->isOpen()) return;
-    out_->close();
-    out_->selectDevice(midOutDevCmb_->currentIndex() - 1);
-    out_->open();
+void SetMIDIfrm::outputChosen() {
+    session_.chooseOutput(midOutDevCmb_->currentIndex() - 1);
 }
 
-void SetMIDIfrm::MidInDevCmb_Click() {
-    if (in_->isOpen()) in_->close();
-    in_->selectDevice(midInDevCmb_->currentIndex());
-    in_->open();
-    // Once input has been seen, choosing a device brings Chord Cue's chord display back.
-    if (context_.state.MidiIn.Status != 0) context_.forms.get<CQ1Frm>()->RestoreChordDisplay();
+void SetMIDIfrm::inputChosen() {
+    session_.openInput(midInDevCmb_->currentIndex());
 }
 
-void SetMIDIfrm::MIDIInput1_Message() {
-    MidiInMessage& m = context_.state.MidiIn;
-    while (in_->waitingCount() > 0) {
-        m.Status = static_cast<std::int16_t>(in_->currentStatus());
-        m.Data1 = static_cast<std::int16_t>(in_->currentData1());
-        m.Data2 = static_cast<std::int16_t>(in_->currentData2());
-        if (thruCheck_->isChecked()) {
-            out_->setStatus(m.Status);
-            out_->setData1(m.Data1);
-            out_->setData2(m.Data2);
-            out_->send();
-        }
-        // Chord Cue takes the note messages while it is shown. A closed Chord Cue is not
-        // shown, and asking does not bring it back: its load would cut every sounding note
-        // with a Note Off on channel 1 in the middle of what is played through THRU.
-        CQ1Frm* chordCue = context_.forms.find<CQ1Frm>();
-        if (chordCue && chordCue->isVisible() && m.Status >= 128 && m.Status <= 159)
-            chordCue->GetInNote(m.Status, m.Data1);
-        in_->discard();
-    }
-    if (m.Status >= 144 && m.Status <= 159) midiInLed_->show();
-    if (m.Status >= 128 && m.Status <= 143) midiInLed_->hide();
+void SetMIDIfrm::showInputLight(int status) {
+    if (status >= 144 && status <= 159) midiInLed_->show();
+    if (status >= 128 && status <= 143) midiInLed_->hide();
 }
 
-void SetMIDIfrm::MIDIInput1_Error(int code, const QString&) {
-    // Nothing shows here; Chord Cue turns to its no-input warning.
-    if (code != 0 && code != 8) context_.forms.get<CQ1Frm>()->ShowNoMidiInput();
+void SetMIDIfrm::notesOff() {
+    session_.allNotesOff(0);
 }
 
-void SetMIDIfrm::NotesOff_Click() {
-    for (int note = 0; note <= 127; ++note) {
-        out_->setStatus(128);
-        out_->setData1(note);
-        out_->send();
-    }
+void SetMIDIfrm::closeMidi() {
+    session_.closePorts();
 }
 
-void SetMIDIfrm::CloseMidi_Click() {
-    in_->stop();
-    in_->close();
-    out_->stop();
-    out_->close();
-}
-
-void SetMIDIfrm::unload() {
-    in_->stop();
-    in_->close();
-    out_->close();
-}
-
-void SetMIDIfrm::TotalReset_Click() {
-    NotesOff_Click();
-    in_->stop();
-    in_->close();
-    out_->stop();
-    out_->reset();
-    out_->close();
-    unload();
+void SetMIDIfrm::totalReset() {
+    session_.totalReset();
     Forms& forms = context_.forms;
     forms.destroy(kName);
     forms.get<SetMIDIfrm>()->show();
 }
 
-// ---- Clicks and settings -------------------------------------------------------------------
+// ---- Clicks --------------------------------------------------------------------------------
 
-void SetMIDIfrm::click(QComboBox* note, QLineEdit* velocity) {
-    out_->setStatus(144 + context_.state.Midi.ClickChannel);
-    out_->setData2(static_cast<int>(RoundHalfEven(LeadingValue(S(velocity->text())))));
-    out_->setData1(NoteNumberAt(ChosenPosition(note)));
-    out_->setExtra(0);
-    out_->send();
+void SetMIDIfrm::noteChanged(bool downbeat) {
+    session_.setClickNote(downbeat,
+                          NoteNumberAt(ChosenPosition(downbeat ? dnBtCombo_ : countCombo_)));
 }
 
-void SetMIDIfrm::MBtTop() {
-    click(dnBtCombo_, dnBtVelTxt_);
-}
-void SetMIDIfrm::MBtBtm() {
-    click(countCombo_, countVelTxt_);
-}
-
-void SetMIDIfrm::velocityChanged(QLineEdit* box) {
+void SetMIDIfrm::velocityChanged(bool downbeat) {
+    QLineEdit* box = downbeat ? dnBtVelTxt_ : countVelTxt_;
     QString corrected = Q(CorrectedVelocityText(S(box->text())));
     if (corrected != box->text()) box->setText(corrected);
+    session_.setClickVelocity(downbeat,
+                              static_cast<int>(RoundHalfEven(LeadingValue(S(box->text())))));
 }
 
 bool SetMIDIfrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == titlePanel_ && event->type() == QEvent::MouseButtonDblClick) hide();
     if (watched == tstDnBtCmd_ || watched == tstCountCmd_) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            if (watched == tstDnBtCmd_)
-                MBtTop();
-            else
-                MBtBtm();
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            // The test note ends with a Note Off reusing the held note and velocity.
-            out_->setStatus(128 + context_.state.Midi.ClickChannel);
-            out_->send();
-        }
+        const bool downbeat = watched == tstDnBtCmd_;
+        if (event->type() == QEvent::MouseButtonPress)
+            session_.playClick(downbeat);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            session_.endClick(downbeat);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -427,7 +361,7 @@ void SetMIDIfrm::showEvent(QShowEvent* event) {
 }
 
 void SetMIDIfrm::closeEvent(QCloseEvent* event) {
-    // Closing only hides the window; it lives on with its ports.
+    // Closing only hides the window.
     event->ignore();
     hide();
 }
