@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "model/midi_session.h"
 #include "ui/main/main_frm.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui_support.h"
@@ -124,6 +125,42 @@ class MidiTest : public ShownProgramTest {
         QTest::mousePress(In<QPushButton>("TstCountCmd"), Qt::LeftButton);
         QTest::mouseRelease(In<QPushButton>("TstCountCmd"), Qt::LeftButton);
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 37, 90}), B({137, 37, 90})}));
+    }
+
+    // The test note's Note Off ends the note the press started, also when other messages went
+    // out while the button was held (here a keyboard's through THRU).
+    void testNoteOff_endsItsOwnNoteWhateverWentOutMeanwhile() {
+        Spin("SpinButton1", "down");  // channel 9
+        QTest::mousePress(In<QPushButton>("TstDnBtCmd"), Qt::LeftButton);
+        midi()->play(B({176, 7, 30}));
+        ProcessInput();
+        QTest::mouseRelease(In<QPushButton>("TstDnBtCmd"), Qt::LeftButton);
+        QCOMPARE(midi()->sent,
+                 (std::vector<MidiBytes>{B({152, 60, 100}), B({176, 7, 30}), B({136, 60, 100})}));
+    }
+
+    // The first use of the ports runs the hook once, before it goes on, also when the hook
+    // itself uses them (as the setup window's load does).
+    void session_firstUseRunsTheHookOnceBeforeItGoesOn() {
+        FakeMidi backend;
+        MidiSession session(backend);
+        int hooks = 0;
+        session.setFirstUseHook([&] {
+            ++hooks;
+            session.openOutput(0);
+            session.startInput();
+            session.send({176, 121, 0});
+        });
+        QVERIFY(backend.sent.empty());
+        session.playClick(true);
+        session.allNotesOff(0);
+        QCOMPARE(hooks, 1);
+        QCOMPARE(backend.openOutputDevice, 0);
+        QCOMPARE(backend.sent.size(), std::size_t{2 + 128});
+        QCOMPARE(backend.sent[0], B({176, 121, 0}));
+        QCOMPARE(backend.sent[1], B({153, 60, 100}));
+        // The reset's Note Offs carry the last velocity sent.
+        QCOMPARE(backend.sent.back(), B({128, 127, 100}));
     }
 
     void clickNotesOutsideTheMidiRange_areNeverSent() {
