@@ -45,9 +45,9 @@ Program::Program(StartOptions options)
     // An input error turns Chord Cue to its no-input warning, and a device chosen once input
     // has been seen brings its chord display back; both bring Chord Cue back when closed.
     QObject::connect(&midiSession, &MidiSession::inputFailed, &midiSession,
-                     [this] { forms.get<CQ1Frm>()->ShowNoMidiInput(); });
+                     [this] { forms.get<CQ1Frm>()->showNoMidiInput(); });
     QObject::connect(&midiSession, &MidiSession::inputDeviceChosen, &midiSession, [this] {
-        if (midiSession.lastReceived().status != 0) forms.get<CQ1Frm>()->RestoreChordDisplay();
+        if (midiSession.lastReceived().status != 0) forms.get<CQ1Frm>()->restoreChordDisplay();
     });
     // The click belongs to its tick's due time, which a timestamping MIDI system keeps.
     QObject::connect(&metronome, &Metronome::midiClick, &midiSession, &MidiSession::playClick);

@@ -375,16 +375,16 @@ class GuitarTest : public ShownProgramTest {
     void aFailedFill_showsErrorAndSkipsTheRest() {
         open();
         const auto& names = NoteList();
-        Guitar()->FillNoteLists(std::span(names.data(), 60));  // too short for A3, entry 60
+        Guitar()->fillNoteLists(std::span(names.data(), 60));  // too short for A3, entry 60
         QCOMPARE(List(1)->count(), 61);
         QCOMPARE(List(1)->item(60)->text(), QString("ERROR"));
         QCOMPARE(List(1)->currentItem()->text(), QString(" E3"));
         QCOMPARE(List(2)->currentRow(), -1);
         QCOMPARE(List(3)->count(), 0);
-        Guitar()->FillNoteLists({});
+        Guitar()->fillNoteLists({});
         QCOMPARE(List(1)->count(), 1);
         QCOMPARE(List(1)->item(0)->text(), QString("ERROR"));
-        for (int s = 1; s <= 3; ++s) Guitar()->SSCommand_MouseDown(s);
+        for (int s = 1; s <= 3; ++s) Guitar()->stringPressed(s);
         QVERIFY(sent().empty());
     }
 

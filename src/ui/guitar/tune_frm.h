@@ -35,28 +35,28 @@ class TuneFrm : public QWidget {
 
     // Fills List1 to List6 with the note names and chooses the default tuning. When a list
     // cannot take its default entry, "ERROR" goes into List1 and the rest is skipped.
-    void FillNoteLists(std::span<const std::string_view> names = NoteList());
+    void fillNoteLists(std::span<const std::string_view> names = NoteList());
 
     int guitarVelocity() const { return guitarVelocity_; }
 
     // Event handlers; `string` is 1 (SSCommand1, top) to 6 (SSCommand6, bottom).
-    void SSCommand_MouseMove(int string);
-    void SSCommand_MouseDown(int string);
-    void SSCommand_KeyDown(int string, StringKey key);
-    void SSCommand_LostFocus(int string);
-    void StringPanel_MouseMove();
-    void MuteBtn_MouseDown();
-    void MuteBtn_KeyDown();
-    void MuteBtn_MouseMove();
-    void MuteBtn_MouseUp();
-    void SSCommand7_Click();
-    void SSCommand8_Click();
-    void SpinButton1_SpinUp();
-    void SpinButton1_SpinDown();
-    void SpinButton2_SpinUp();
-    void SpinButton2_SpinDown();
-    void Label1_Change();
-    void Label3_Change();
+    void pointerOverString(int string);
+    void stringPressed(int string);
+    void keyOnString(int string, StringKey key);
+    void stringLostFocus(int string);
+    void pointerOverStrings();
+    void mutePressed();
+    void muteKey();
+    void pointerOverMute();
+    void muteReleased();
+    void switchPanels();
+    void openMidiSetup();
+    void velocityUp();
+    void velocityDown();
+    void channelUp();
+    void channelDown();
+    void channelShown();
+    void velocityShown();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,15 +77,15 @@ class TuneFrm : public QWidget {
     bool soundedSinceMute_ = false;
     bool closing_ = false;
 
-    QPushButton* ssCommand7_ = nullptr;
+    QPushButton* setBtn_ = nullptr;
     QPushButton* muteBtn_ = nullptr;
     QWidget* stringPanel_ = nullptr;
     QWidget* setPanel_ = nullptr;
     std::array<QPushButton*, kGuitarStrings> strings_{};
     std::array<QListWidget*, kGuitarStrings> lists_{};
-    QLabel* label1_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QRadioButton* option1_ = nullptr;
+    QLabel* channelLbl_ = nullptr;
+    QLabel* velocityLbl_ = nullptr;
+    QRadioButton* restingPlace_ = nullptr;
 };
 
 }  // namespace tempolan

@@ -118,10 +118,10 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(contex
     // MIDI in.
     auto* inGroup = MakePanel(this, "SSPanel4", QRect(8, 28, 404, 58), QFrame::Sunken);
     MakeLabel(inGroup, "MidInLbl", "MIDI-IN DEVICE...", QRect(8, 4, 200, 14), small);
-    midInDevCmb_ =
+    inputList_ =
         DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
-    midInDevCmb_->setAccessibleDescription("The MIDI In device");
-    connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::inputChosen);
+    inputList_->setAccessibleDescription("The MIDI In device");
+    connect(inputList_, &QComboBox::activated, this, &SetMIDIfrm::inputChosen);
     thruCheck_ = new QCheckBox("MIDI THRU", inGroup);
     thruCheck_->setObjectName("MIDIthruCheck");
     thruCheck_->setGeometry(290, 4, 110, 18);
@@ -132,47 +132,47 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(contex
     ledBase->setAccessibleName("MIDI In indicator");
     ledBase->setGeometry(292, 26, 20, 20);
     ledBase->setStyleSheet("background: #008000; border-radius: 10px;");
-    midiInLed_ = new QLabel(inGroup);
-    midiInLed_->setObjectName("MidiInLED");
-    midiInLed_->setGeometry(295, 29, 14, 14);
-    midiInLed_->setStyleSheet("background: #00FF00; border-radius: 7px;");
+    inputLight_ = new QLabel(inGroup);
+    inputLight_->setObjectName("MidiInLED");
+    inputLight_->setGeometry(295, 29, 14, 14);
+    inputLight_->setStyleSheet("background: #00FF00; border-radius: 7px;");
     MakeLabel(inGroup, "MidiInLbl", "MIDI IN", QRect(318, 28, 80, 16), small);
 
     // MIDI out.
     auto* outGroup = MakePanel(this, "SSPanel1", QRect(8, 92, 404, 52), QFrame::Sunken);
     MakeLabel(outGroup, "MidOutLbl", "MIDI-OUT DEVICE...", QRect(8, 4, 200, 14), small);
-    midOutDevCmb_ =
+    outputList_ =
         DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
-    midOutDevCmb_->setAccessibleDescription("The MIDI Out device");
-    connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::outputChosen);
+    outputList_->setAccessibleDescription("The MIDI Out device");
+    connect(outputList_, &QComboBox::activated, this, &SetMIDIfrm::outputChosen);
 
     // Channel and patch.
     auto* frame = new QGroupBox("OUTPUT CHANNEL AND PATCH SETTINGS", this);
     frame->setObjectName("SSFrame1");
     frame->setGeometry(8, 150, 404, 124);
     frame->setFont(small);
-    metMidiChLbl_ = MakeLabel(frame, "MetMidiChLbl", QString(kDefaultChannelText.data()),
-                              QRect(10, 26, 50, 40), Font("Arial", 20, true), Qt::AlignCenter);
-    metMidiChLbl_->setToolTip("current MIDI channel");
-    GreenOnBlack(metMidiChLbl_);
+    channelLbl_ = MakeLabel(frame, "MetMidiChLbl", QString(kDefaultChannelText.data()),
+                            QRect(10, 26, 50, 40), Font("Arial", 20, true), Qt::AlignCenter);
+    channelLbl_->setToolTip("current MIDI channel");
+    GreenOnBlack(channelLbl_);
     auto* channelSpin = new SpinButton("SpinButton1", 250, frame);
     channelSpin->setGeometry(62, 26, 16, 40);
     channelSpin->setToolTip("set MIDI channel");
     connect(channelSpin, &SpinButton::spinUp, this, [this] {
-        int ch = metMidiChLbl_->text().toInt();
+        int ch = channelLbl_->text().toInt();
         if (ch < 16) setChannelText(QString::number(ch + 1));
     });
     connect(channelSpin, &SpinButton::spinDown, this, [this] {
-        int ch = metMidiChLbl_->text().toInt();
+        int ch = channelLbl_->text().toInt();
         if (ch > 1) setChannelText(QString::number(ch - 1));
     });
-    soundList_ = new QListWidget(frame);
-    soundList_->setObjectName("lst_sound_list");
-    soundList_->setGeometry(88, 20, 236, 96);
-    soundList_->setToolTip("patch list for current MIDI channel");
-    GreenOnBlack(soundList_);
-    connect(soundList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        session_.send({192 + session_.channel(), soundList_->row(item), 0});
+    patchList_ = new QListWidget(frame);
+    patchList_->setObjectName("lst_sound_list");
+    patchList_->setGeometry(88, 20, 236, 96);
+    patchList_->setToolTip("patch list for current MIDI channel");
+    GreenOnBlack(patchList_);
+    connect(patchList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        session_.send({192 + session_.channel(), patchList_->row(item), 0});
     });
     auto mode = [this](PatchListMode m) {
         context_.state.Midi.PatchListMode = m;
@@ -192,12 +192,12 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(contex
     MakeLabel(clicks, "MetOptLbl", "METRONOME OPTIONS", QRect(8, 2, 200, 14), small);
     MakeLabel(clicks, "DnBtLbl", "DOWNBEAT", QRect(8, 18, 100, 14), small);
     MakeLabel(clicks, "CountLbl", "TIME COUNT", QRect(206, 18, 100, 14), small);
-    dnBtCombo_ = NoteBox(clicks, "DnBtCombo", QRect(8, 34, 104, 22), "downbeat sound");
-    dnBtVelTxt_ = VelocityBox(clicks, "DnBtVelTxt", kDefaultDownbeatVelocityText.data(),
-                              QRect(116, 34, 36, 22));
-    countCombo_ = NoteBox(clicks, "CountCombo", QRect(206, 34, 104, 22), "count sound");
-    countVelTxt_ = VelocityBox(clicks, "CountVelTxt", kDefaultCountVelocityText.data(),
-                               QRect(314, 34, 36, 22));
+    downbeatNote_ = NoteBox(clicks, "DnBtCombo", QRect(8, 34, 104, 22), "downbeat sound");
+    downbeatVelocity_ = VelocityBox(clicks, "DnBtVelTxt", kDefaultDownbeatVelocityText.data(),
+                                    QRect(116, 34, 36, 22));
+    countNote_ = NoteBox(clicks, "CountCombo", QRect(206, 34, 104, 22), "count sound");
+    countVelocity_ = VelocityBox(clicks, "CountVelTxt", kDefaultCountVelocityText.data(),
+                                 QRect(314, 34, 36, 22));
     auto velocitySpin = [this, clicks](const char* name, int x, QLineEdit* box) {
         auto* spin = new SpinButton(name, 250, clicks);
         spin->setGeometry(x, 34, 14, 22);
@@ -209,19 +209,19 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(contex
             box->setText(Q(FormatGeneral(RoundHalfEven(LeadingValue(S(box->text()))) - 1)));
         });
     };
-    velocitySpin("SpinButton2", 154, dnBtVelTxt_);
-    velocitySpin("SpinButton3", 352, countVelTxt_);
-    connect(dnBtVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(true); });
-    connect(countVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(false); });
+    velocitySpin("SpinButton2", 154, downbeatVelocity_);
+    velocitySpin("SpinButton3", 352, countVelocity_);
+    connect(downbeatVelocity_, &QLineEdit::textChanged, this, [this] { velocityChanged(true); });
+    connect(countVelocity_, &QLineEdit::textChanged, this, [this] { velocityChanged(false); });
     for (bool downbeat : {true, false}) {
-        QComboBox* box = downbeat ? dnBtCombo_ : countCombo_;
+        QComboBox* box = downbeat ? downbeatNote_ : countNote_;
         connect(box, &QComboBox::currentIndexChanged, this,
                 [this, downbeat] { noteChanged(downbeat); });
         connect(box, &QComboBox::currentTextChanged, this,
                 [this, downbeat] { noteChanged(downbeat); });
     }
-    tstDnBtCmd_ = MakeButton(clicks, "TstDnBtCmd", "", QRect(172, 34, 20, 22), "test sound");
-    tstCountCmd_ = MakeButton(clicks, "TstCountCmd", "", QRect(370, 34, 20, 22), "test sound");
+    testDownbeatBtn_ = MakeButton(clicks, "TstDnBtCmd", "", QRect(172, 34, 20, 22), "test sound");
+    testCountBtn_ = MakeButton(clicks, "TstCountCmd", "", QRect(370, 34, 20, 22), "test sound");
 
     // The MIDI buttons.
     connect(MakeButton(this, "SSCommand1", "&NOTES OFF", QRect(8, 350, 92, 24),
@@ -237,8 +237,8 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(contex
     connect(okBtn_, &QPushButton::clicked, this, &QWidget::hide);
 
     // Watched only once every control the filter compares with exists.
-    for (QWidget* w :
-         {titlePanel_, static_cast<QWidget*>(tstDnBtCmd_), static_cast<QWidget*>(tstCountCmd_)})
+    for (QWidget* w : {titlePanel_, static_cast<QWidget*>(testDownbeatBtn_),
+                       static_cast<QWidget*>(testCountBtn_)})
         w->installEventFilter(this);
     new StatusTips(this, kTips, context_.control);
 }
@@ -256,61 +256,61 @@ void SetMIDIfrm::load() {
     session_.startInput();
     thruCheck_->setChecked(true);
     session_.setThru(true);
-    midiInLed_->hide();
-    setChannelText(metMidiChLbl_->text());
+    inputLight_->hide();
+    setChannelText(channelLbl_->text());
     CentreWindow(this);
 }
 
 void SetMIDIfrm::setChannelText(const QString& text) {
-    metMidiChLbl_->setText(text);
+    channelLbl_->setText(text);
     session_.setChannel(text.toInt() - 1);
 }
 
 void SetMIDIfrm::fillPatchList() {
-    soundList_->clear();
+    patchList_->clear();
     for (std::string_view name : PatchList(context_.state.Midi.PatchListMode))
-        soundList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    soundList_->setCurrentRow(-1);
+        patchList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    patchList_->setCurrentRow(-1);
 }
 
 void SetMIDIfrm::fillNoteLists() {
-    for (QComboBox* box : {dnBtCombo_, countCombo_}) {
+    for (QComboBox* box : {downbeatNote_, countNote_}) {
         box->clear();
         for (std::string_view name : NoteList())
             box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
-    dnBtCombo_->setCurrentIndex(kDefaultDownbeatEntry);
-    countCombo_->setCurrentIndex(kDefaultCountEntry);
+    downbeatNote_->setCurrentIndex(kDefaultDownbeatEntry);
+    countNote_->setCurrentIndex(kDefaultCountEntry);
 }
 
 // ---- Devices and ports ---------------------------------------------------------------------
 
 void SetMIDIfrm::buildDeviceLists() {
-    midOutDevCmb_->clear();
-    midOutDevCmb_->addItems(session_.outputNames());
-    midOutDevCmb_->setCurrentIndex(0);
+    outputList_->clear();
+    outputList_->addItems(session_.outputNames());
+    outputList_->setCurrentIndex(0);
     session_.openOutput(-1);
 
-    midInDevCmb_->clear();
+    inputList_->clear();
     const QStringList inputs = session_.inputNames();
-    midInDevCmb_->addItems(inputs);
-    midInDevCmb_->setCurrentIndex(0);
+    inputList_->addItems(inputs);
+    inputList_->setCurrentIndex(0);
     // The empty list keeps its prompt; the prompt's tip says why it offers nothing.
-    midInDevCmb_->setToolTip(inputs.isEmpty() ? kNoInputDeviceTip : QString());
+    inputList_->setToolTip(inputs.isEmpty() ? kNoInputDeviceTip : QString());
     inputChosen();
 }
 
 void SetMIDIfrm::outputChosen() {
-    session_.chooseOutput(midOutDevCmb_->currentIndex() - 1);
+    session_.chooseOutput(outputList_->currentIndex() - 1);
 }
 
 void SetMIDIfrm::inputChosen() {
-    session_.openInput(midInDevCmb_->currentIndex());
+    session_.openInput(inputList_->currentIndex());
 }
 
 void SetMIDIfrm::showInputLight(int status) {
-    if (status >= 144 && status <= 159) midiInLed_->show();
-    if (status >= 128 && status <= 143) midiInLed_->hide();
+    if (status >= 144 && status <= 159) inputLight_->show();
+    if (status >= 128 && status <= 143) inputLight_->hide();
 }
 
 void SetMIDIfrm::notesOff() {
@@ -332,11 +332,11 @@ void SetMIDIfrm::totalReset() {
 
 void SetMIDIfrm::noteChanged(bool downbeat) {
     session_.setClickNote(downbeat,
-                          NoteNumberAt(ChosenPosition(downbeat ? dnBtCombo_ : countCombo_)));
+                          NoteNumberAt(ChosenPosition(downbeat ? downbeatNote_ : countNote_)));
 }
 
 void SetMIDIfrm::velocityChanged(bool downbeat) {
-    QLineEdit* box = downbeat ? dnBtVelTxt_ : countVelTxt_;
+    QLineEdit* box = downbeat ? downbeatVelocity_ : countVelocity_;
     QString corrected = Q(CorrectedVelocityText(S(box->text())));
     if (corrected != box->text()) box->setText(corrected);
     session_.setClickVelocity(downbeat,
@@ -345,8 +345,8 @@ void SetMIDIfrm::velocityChanged(bool downbeat) {
 
 bool SetMIDIfrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == titlePanel_ && event->type() == QEvent::MouseButtonDblClick) hide();
-    if (watched == tstDnBtCmd_ || watched == tstCountCmd_) {
-        const bool downbeat = watched == tstDnBtCmd_;
+    if (watched == testDownbeatBtn_ || watched == testCountBtn_) {
+        const bool downbeat = watched == testDownbeatBtn_;
         if (event->type() == QEvent::MouseButtonPress)
             session_.playClick(downbeat);
         else if (event->type() == QEvent::MouseButtonRelease)
