@@ -138,11 +138,8 @@ int main(int argc, char** argv) {
     QTimer plain;
     plain.setTimerType(Qt::PreciseTimer);
     plain.setInterval(static_cast<int>(kPeriodMs));
-    QObject::connect(&plain, &QTimer::timeout, [midi] {
-        midi->output()->setStatus(153);
-        midi->output()->setData1(99);
-        midi->output()->setData2(100);
-        midi->output()->send();
+    QObject::connect(&plain, &QTimer::timeout, [&tempolan] {
+        tempolan.midiSession.send({153, 99, 100});
     });
     recorder.take();
     main->MetroOnOff();

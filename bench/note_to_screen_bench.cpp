@@ -416,7 +416,7 @@ int main(int argc, char** argv) {
     rootLabel->installEventFilter(&stamps);
     std::atomic<std::int64_t> nextCheckNs{std::numeric_limits<std::int64_t>::max()};
     std::atomic<int> checks{0};
-    CheckWatch checkWatch(cue->timer1(), nextCheckNs, checks);
+    CheckWatch checkWatch(cue->memoryTimer(), nextCheckNs, checks);
     main->MetroOnOff();
     RunFor(500);
     recorder.take();

@@ -8,6 +8,7 @@
 #include "platform/hitime.h"
 #include "platform/install_paths.h"
 #include "platform/settings_file.h"
+#include "ui/chord_cue/cq1_frm.h"
 #include "ui/guitar/tune_frm.h"
 #include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
@@ -36,7 +37,9 @@ Program::Program(StartOptions options)
                     : MakeFileSettingsStore(FolderOf(options.appFolder),
                                             QString::fromStdString(UserConfigFolder()))),
       metronome(timing, *sound_, SoundFolderFor(FolderOf(options.appFolder))),
-      context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *settings_, *this},
+      midiSession(*midi_),
+      context_{forms,  timing,  metronome, midiSession, state,
+               *midi_, *sound_, *print_,   *settings_,  *this},
       forms(context_) {
     state.Folders.AppFolder = FolderOf(options.appFolder);
     state.Folders.SoundFolder = SoundFolderFor(state.Folders.AppFolder);
@@ -46,18 +49,19 @@ Program::Program(StartOptions options)
             "tempolan: the click sounds a.wav and b.wav are not in %s; the audio click "
             "will beep instead",
             qPrintable(state.Folders.SoundFolder));
-    // The metronome's MIDI clicks are played by the MIDI setup window, which owns the ports and
-    // comes into being, hidden, on the first click. The click belongs to its tick's due time,
-    // which a timestamping MIDI system keeps.
-    QObject::connect(&metronome, &Metronome::midiClick, &metronome,
-                     [this](bool downbeat, std::int64_t dueNs) {
-                         auto* midi = forms.get<SetMIDIfrm>();
-                         midi->output()->setDueTime(dueNs);
-                         downbeat ? midi->MBtTop() : midi->MBtBtm();
-                         midi->output()->setDueTime(0);
-                     });
-    metronome.setMidiOutputCheck(
-        [this] { return forms.get<SetMIDIfrm>()->output()->isOpen() != 0; });
+    // The MIDI setup window edits the session and comes into being, hidden, on the first use
+    // of the ports: its load lists the devices and opens the ports on its defaults.
+    midiSession.setFirstUseHook([this] { forms.get<SetMIDIfrm>(); });
+    // An input error turns Chord Cue to its no-input warning, and a device chosen once input
+    // has been seen brings its chord display back; both bring Chord Cue back when closed.
+    QObject::connect(&midiSession, &MidiSession::inputFailed, &midiSession,
+                     [this] { forms.get<CQ1Frm>()->showNoMidiInput(); });
+    QObject::connect(&midiSession, &MidiSession::inputDeviceChosen, &midiSession, [this] {
+        if (midiSession.lastReceived().status != 0) forms.get<CQ1Frm>()->restoreChordDisplay();
+    });
+    // The click belongs to its tick's due time, which a timestamping MIDI system keeps.
+    QObject::connect(&metronome, &Metronome::midiClick, &midiSession, &MidiSession::playClick);
+    metronome.setMidiOutputCheck([this] { return midiSession.outputOpen(); });
 }
 
 Program::~Program() {
@@ -117,11 +121,7 @@ void Program::endProgram() {
     if (state.Ended) return;
     state.Ended = true;
     HiTime::stopAll();
-    if (auto* midi = forms.find<SetMIDIfrm>()) {
-        midi->input()->stop();
-        midi->input()->close();
-        midi->output()->close();
-    }
+    midiSession.closePorts();
     forms.destroyAll();
     QCoreApplication::exit(0);
 }

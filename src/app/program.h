@@ -1,8 +1,8 @@
 // Program: the composition root. It builds the platform services (the MIDI system, the sound
-// player), the shared models (the timing model, the metronome engine, the settings store, the
-// program state) and the window registry, hands them to every window through one AppContext,
-// and wires the few connections between them that no single window owns. main() and the
-// window tests start the program the same way: construct a Program, call start().
+// player), the shared models (the timing model, the metronome engine, the MIDI session, the
+// settings store, the program state) and the window registry, hands them to every window
+// through one AppContext, and wires the few connections between them that no single window owns.
+// main() and the window tests start the program the same way: construct a Program, call start().
 //
 // start() shows the start-up window, reads the settings through the settings store and
 // applies the display preferences, which brings the main window and the accessory windows into
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "model/metronome.h"
+#include "model/midi_session.h"
 #include "model/program_state.h"
 #include "model/settings_store.h"
 #include "model/timing_model.h"
@@ -71,6 +72,7 @@ class Program : public ProgramControl {
     ProgramState state;
     TimingModel timing;
     Metronome metronome;
+    MidiSession midiSession;
 
   private:
     // Reads the settings file and paints its display preferences on every window.

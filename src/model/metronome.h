@@ -2,8 +2,8 @@
 //
 // Its timer RegT ticks once per click; each tick counts the beat in the bar (BeatCount, the
 // bar's first beat is 1), sounds the chosen voice and colours the lights:
-//   MIDI click   midiClick(downbeat, due time): the MIDI setup window plays its downbeat or
-//                count note (wired by the composition root, which creates that window on use)
+//   MIDI click   midiClick(downbeat, due time): the MIDI session plays its downbeat or count
+//                note (wired by the composition root)
 //   audio click  "a.wav" on the downbeat, "b.wav" on the others, from the program's folder,
 //                each starting on the frame of its tick's due time
 //   neither      the beep: once on the downbeat, twice on the others

@@ -1,8 +1,8 @@
 // The plain values several windows share besides the timing record, by subject: the display
 // preferences, the main window's request flags, the start-up counters, the tool windows'
-// values, the help viewer's navigation, the program's folders, and the MIDI setup with the
-// last MIDI message received. The composition root owns one ProgramState and hands it to
-// every window, which takes the parts it uses.
+// values, the help viewer's navigation, the program's folders, and the MIDI setup's patch
+// list. The composition root owns one ProgramState and hands it to every window, which takes
+// the parts it uses.
 #pragma once
 
 #include <QString>
@@ -15,13 +15,6 @@
 #include "logic/tools/song_length.h"
 
 namespace tempolan {
-
-// The last MIDI message received.
-struct MidiInMessage {
-    std::int16_t Status = 0;
-    std::int16_t Data1 = 0;
-    std::int16_t Data2 = 0;
-};
 
 // Set by the main window's menus: an accessory window that is merely touched stays hidden
 // unless its flag is set.
@@ -66,11 +59,10 @@ struct ProgramState {
     ProgramFolders Folders;
     bool Ended = false;
 
-    // The MIDI setup, the last message received, Chord Cue's note memory (kept while its
+    // The MIDI setup's patch list, Chord Cue's note memory (kept while its
     // window comes and goes) and the Virtual Guitar's channel, 0 to 15 (kept when its window
     // closes).
     MidiSetup Midi;
-    MidiInMessage MidiIn;
     ChordMemory Chords;
     std::int16_t GuitarChannel = 0;
 };

@@ -20,13 +20,10 @@ std::vector<unsigned char> ShortMessage(int status, int data1, int data2) {
     return bytes;
 }
 
-namespace {
-// The name of a device of the last listing; empty for a device not in it.
-QString NameOf(const std::vector<std::string>& names, int device) {
-    if (device < 0 || device >= static_cast<int>(names.size())) return {};
-    return QString::fromStdString(names[static_cast<std::size_t>(device)]);
+QString MidiPort::deviceName(int device) const {
+    if (device < 0 || device >= static_cast<int>(names_.size())) return {};
+    return QString::fromStdString(names_[static_cast<std::size_t>(device)]);
 }
-}  // namespace
 
 // ---- Output ------------------------------------------------------------------------------
 
@@ -43,8 +40,8 @@ int MIDIOutput::deviceCount() {
     return static_cast<int>(names_.size());
 }
 
-QString MIDIOutput::deviceName() const {
-    return device_ == -1 ? QString(kOwnOutputName) : NameOf(names_, device_);
+QString MIDIOutput::deviceName(int device) const {
+    return device == -1 ? QString(kOwnOutputName) : MidiPort::deviceName(device);
 }
 
 void MIDIOutput::open() {
@@ -66,10 +63,10 @@ void MIDIOutput::reset() {
     }
 }
 
-void MIDIOutput::send() {
-    if (!open_) return;
-    std::vector<unsigned char> bytes = ShortMessage(status_, data1_, data2_);
-    if (!bytes.empty()) backend_.sendOutput(bytes, dueNs_);
+bool MIDIOutput::send(int status, int data1, int data2, std::int64_t dueNs) {
+    if (!open_) return false;
+    std::vector<unsigned char> bytes = ShortMessage(status, data1, data2);
+    return !bytes.empty() && backend_.sendOutput(bytes, dueNs);
 }
 
 // ---- Input -------------------------------------------------------------------------------
@@ -90,10 +87,6 @@ MIDIInput::~MIDIInput() {
 int MIDIInput::deviceCount() {
     names_ = backend_.inputNames();
     return static_cast<int>(names_.size());
-}
-
-QString MIDIInput::deviceName() const {
-    return NameOf(names_, device_);
 }
 
 void MIDIInput::open() {

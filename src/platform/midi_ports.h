@@ -1,9 +1,9 @@
 // The program's MIDI input and output ports, MIDIInput1 and MIDIOutput1, over a MidiBackend.
 //
-// The output port holds a status, two data bytes and an extra field; send() puts the held
-// values on the wire as one short message whose length follows its status (a program change
-// is two bytes). A message with a byte outside its range (data outside 0 to 127, a status
-// below 128) is dropped, never sent: a stray byte would corrupt the receiver's MIDI stream.
+// The output port's send() puts a status and two data values on the wire as one short message
+// whose length follows its status (a program change is two bytes). A message with a byte
+// outside its range (data outside 0 to 127, a status below 128) is dropped, never sent: a
+// stray byte would corrupt the receiver's MIDI stream.
 // The input port queues what arrives on the backend's thread while it is started (a
 // MidiInputQueue: no lock, no allocation on that thread) and raises Message on the interface
 // thread once per wake-up while messages wait; the handler reads the current message and
@@ -28,7 +28,10 @@ class MidiPort : public QObject {
         : QObject(parent), backend_(backend), device_(device) {}
     void selectDevice(int device) { device_ = device; }
     int device() const { return device_; }
-    int isOpen() const { return open_ ? 1 : 0; }
+    bool isOpen() const { return open_; }
+    // The name of a device of the last listing (deviceCount()); empty for one not in it.
+    virtual QString deviceName(int device) const;
+    QString deviceName() const { return deviceName(device_); }
 
   protected:
     MidiBackend& backend_;
@@ -44,28 +47,17 @@ class MIDIOutput : public MidiPort {
     ~MIDIOutput() override;
 
     int deviceCount();
-    QString deviceName() const;
+    using MidiPort::deviceName;
+    QString deviceName(int device) const override;
 
     void open();
     void close();
-    void stop() {}
     // All notes off and controllers reset on every channel.
     void reset();
 
-    void setStatus(int v) { status_ = v; }
-    void setData1(int v) { data1_ = v; }
-    void setData2(int v) { data2_ = v; }
-    void setExtra(int v) { extra_ = v; }
-    // The moment (steady clock, ns) the following sends belong to; 0, the default, is "now".
-    void setDueTime(std::int64_t ns) { dueNs_ = ns; }
-    int status() const { return status_; }
-    int data1() const { return data1_; }
-    int data2() const { return data2_; }
-    void send();
-
-  private:
-    int status_ = 0, data1_ = 0, data2_ = 0, extra_ = 0;
-    std::int64_t dueNs_ = 0;
+    // dueNs: the moment on the steady clock the message belongs to, 0 for "now". False when
+    // nothing went out (the port closed, a value out of range, the MIDI system refusing).
+    bool send(int status, int data1, int data2, std::int64_t dueNs = 0);
 };
 
 // The bytes of a short message for a status and two data values, or nothing when a value is
@@ -79,7 +71,6 @@ class MIDIInput : public MidiPort {
     ~MIDIInput() override;
 
     int deviceCount();
-    QString deviceName() const;
 
     void open();
     void close();

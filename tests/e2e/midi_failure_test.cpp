@@ -44,7 +44,7 @@ struct RealMidiRun {
     }
     void exercise() {
         Setup()->show();
-        Setup()->MBtTop();
+        App().midiSession.playClick(true);
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         Main()->MetroOnOff();
         for (int i = 0; i < 3; ++i) App().metronome.regT()->tick();
@@ -55,6 +55,43 @@ struct RealMidiRun {
         Main()->MetroOnOff();
     }
 };
+
+// Whether a click played now reaches the listener on the server that runs now: the program's
+// output really works. Played again until one arrives or ten seconds pass, since a new
+// connection carries events only from the server's next cycle on.
+bool ClickArrives(JackRecorder& listener) {
+    if (!App().midiSession.output().isOpen() || !listener.connectFrom(kOwnOutputName)) return false;
+    const std::vector<unsigned char> click{153, 60, 100};  // the downbeat's defaults
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10'000) {
+        App().midiSession.playClick(true);
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(10);
+            for (const auto& e : listener.take())
+                if (e.bytes == click) return true;
+        }
+    }
+    return false;
+}
+
+// The MIDI setup's total reset, which opens the ports afresh on the server that runs now (the
+// program keeps a server's answer only for a quarter of a second).
+void TotalReset() {
+    QTest::qWait(300);
+    Setup()->show();
+    QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A server started after a failure, a listener on it and the total reset: a click arrives.
+bool RecoversOnANewServer(TestJackServer& server, const char* tag) {
+    if (!server.start(tag)) return false;
+    JackRecorder listener;
+    if (!listener.open("listener")) return false;
+    TotalReset();
+    return ClickArrives(listener);
+}
 }  // namespace
 
 class MidiFailures : public QObject {
@@ -66,14 +103,15 @@ class MidiFailures : public QObject {
         Setup()->show();
         QCOMPARE(In<QComboBox>("MidInDevCmb")->count(), 0);
         QCOMPARE(In<QComboBox>("MidOutDevCmb")->count(), 1);  // the program's own port's entry
-        QVERIFY(!Setup()->output()->isOpen());
+        QVERIFY(!App().midiSession.output().isOpen());
         Main()->MetroOnOff();
         App().metronome.regT()->tick();
         App().metronome.regT()->tick();
         QCOMPARE(run.sound->beeps, 3);
         Main()->MetroOnOff();
         run.exercise();
-        QVERIFY(!App().state.Ended);
+        TestJackServer server;
+        QVERIFY2(RecoversOnANewServer(server, "after-none"), "no click arrived after the reset");
     }
 
     void serverStoppingWhileRunning_leavesTheProgramRunning() {
@@ -81,12 +119,12 @@ class MidiFailures : public QObject {
         QVERIFY2(server.start("stopping"), qPrintable(server.failure()));
         RealMidiRun run;
         Setup();
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         server.process.terminate();
         QVERIFY(server.process.waitForFinished(20000));
         run.exercise();
-        QVERIFY(!App().state.Ended);
         QVERIFY(Main()->isVisible());
+        QVERIFY2(RecoversOnANewServer(server, "stopping"), "no click arrived after the reset");
     }
 
     // A JACK server started while the program runs is there after the MIDI setup's total
@@ -96,7 +134,7 @@ class MidiFailures : public QObject {
         QElapsedTimer sinceStart;
         sinceStart.start();
         RealMidiRun run;
-        QVERIFY(!Setup()->output()->isOpen());
+        QVERIFY(!App().midiSession.output().isOpen());
         TestJackServer server;
         QVERIFY2(server.start("late"), qPrintable(server.failure()));
         JackRecorder listener;
@@ -104,11 +142,11 @@ class MidiFailures : public QObject {
         if (sinceStart.elapsed() < 300) QTest::qWait(static_cast<int>(300 - sinceStart.elapsed()));
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(In<QComboBox>("MidInDevCmb")
                     ->findText(QString::fromStdString(listener.midiOutName()), Qt::MatchContains) >=
                 0);
-        QVERIFY(!App().state.Ended);
+        QVERIFY2(ClickArrives(listener), "no click arrived after the reset");
     }
 
     // The server killed outright (no goodbye to its clients) while the metronome clicks into
@@ -121,7 +159,7 @@ class MidiFailures : public QObject {
         JackRecorder keyboard;
         QVERIFY(keyboard.open("keyboard"));
         RealMidiRun run;
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(keyboard.connectFrom(kOwnOutputName));
         auto* inputs = In<QComboBox>("MidInDevCmb");
         const int entry =
@@ -199,7 +237,6 @@ class MidiFailures : public QObject {
             App().metronome.regT()->tick();
             QCoreApplication::processEvents();
         }
-        QVERIFY(!App().state.Ended);
         QVERIFY(Main()->isVisible());
         QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
         QCOMPARE(App().timing.state.BeatsPerBar, timing.BeatsPerBar);
@@ -207,7 +244,7 @@ class MidiFailures : public QObject {
         Main()->MetroOnOff();
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         run.exercise();
-        QVERIFY(!App().state.Ended);
+        QVERIFY2(RecoversOnANewServer(server, "killed"), "no click arrived after the reset");
     }
 
     // The server killed while the metronome's audio click plays into it through the real
@@ -263,9 +300,9 @@ class MidiFailures : public QObject {
             QCoreApplication::processEvents();
         }
         Main()->MetroOnOff();
-        QVERIFY(!App().state.Ended);
         QVERIFY(Main()->isVisible());
         QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
+        QVERIFY2(RecoversOnANewServer(server, "killed-audio"), "no click arrived after the reset");
     }
 
     // No sound system at all (no JACK or PulseAudio server, an ALSA without devices): the real

@@ -176,7 +176,7 @@ class MidiOverJack : public QObject {
                                static_cast<unsigned char>(i % 128),
                                static_cast<unsigned char>(1 + (i / 128) % 127)}));
         }
-        QCOMPARE(Setup()->input()->waitingCount(), 0);
+        QCOMPARE(App().midiSession.input().waitingCount(), 0);
     }
 
     void notesOff_sends128NoteOffsOnChannel1() {
@@ -208,7 +208,7 @@ class MidiOverJack : public QObject {
         receive(1000, 300);  // let everything still on its way arrive
         recorder_.take();
         received_.clear();
-        Setup()->MBtTop();
+        App().midiSession.playClick(true);
         QVERIFY(receive(1));
         QCOMPARE(received_.back(), (Bytes{153, 60, 100}));
     }

@@ -188,8 +188,8 @@ class MidiInputInRealTime : public QObject {
         QVERIFY2(receive(sent.size(), 30000),
                  qPrintable(QString("%1 of %2 arrived").arg(received_.size()).arg(sent.size())));
         QCOMPARE(received_, sent);
-        QCOMPARE(App().state.MidiIn.Status, sent.back()[0]);
-        QCOMPARE(App().state.MidiIn.Data1, sent.back()[1]);
+        QCOMPARE(App().midiSession.lastReceived().status, sent.back()[0]);
+        QCOMPARE(App().midiSession.lastReceived().data1, sent.back()[1]);
 
         SetJackInputHooks(nullptr, nullptr);
         QVERIFY(callbacks > 0);

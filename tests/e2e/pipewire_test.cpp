@@ -129,7 +129,7 @@ class MidiOverPipeWire : public QObject {
         options.midi = MakeRtMidiBackend();
         ProgramRun run(std::move(options));
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(ListenTo(keyboard));
         QVERIFY(keyboard.connectFrom(kOwnOutputName));
         QVERIFY2(RoundTrip(keyboard), "no round trip through the program within 10 s");
@@ -162,7 +162,7 @@ class MidiOverPipeWire : public QObject {
         options.midi = MakeRtMidiBackend();
         ProgramRun run(std::move(options));
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(ListenTo(*keyboard));
         QVERIFY(keyboard->connectFrom(kOwnOutputName));
         QVERIFY2(RoundTrip(*keyboard), "no round trip through the program within 10 s");
@@ -198,7 +198,7 @@ class MidiOverPipeWire : public QObject {
         Setup()->show();
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(Setup()->output()->isOpen());
+        QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(ListenTo(*keyboard));
         QVERIFY(keyboard->connectFrom(kOwnOutputName));
         QVERIFY2(RoundTrip(*keyboard), "no round trip through the program after the total reset");

@@ -25,11 +25,6 @@ T* In(const char* name) {
 QString Caption(const char* name) {
     return In<QLabel>(name)->text();
 }
-MidiBytes B(std::initializer_list<int> v) {
-    MidiBytes b;
-    for (int x : v) b.push_back(static_cast<unsigned char>(x));
-    return b;
-}
 // The markers shown, as pitch classes.
 QList<int> Markers() {
     QList<int> shown;
@@ -107,7 +102,7 @@ class ChordCueTest : public ShownProgramTest {
             expected.GetInNote(m[0], m[1]);
         }
         QCoreApplication::processEvents();
-        QCOMPARE(Setup()->input()->waitingCount(), 0);
+        QCOMPARE(App().midiSession.input().waitingCount(), 0);
         const ChordReading shown = expected.MidiChordSort();
         QCOMPARE(App().state.Chords.NoteCounts(), expected.NoteCounts());
         QCOMPARE(Caption("ChrdRootLbl"),
@@ -119,7 +114,7 @@ class ChordCueTest : public ShownProgramTest {
             if (shown.Held & (1u << pc)) held << pc;
         QCOMPARE(Markers(), held);
         // The next five-second check clears what is stuck.
-        Cue()->Timer1_Timer();
+        Cue()->checkNoteMemory();
         QCOMPARE(Markers(), QList<int>());
     }
 
@@ -162,20 +157,20 @@ class ChordCueTest : public ShownProgramTest {
         for (int n = 0; n < 9; ++n) midi()->play(B({144, 60 + n, 100}));
         QCoreApplication::processEvents();
         midi()->clearSent();
-        Cue()->Timer1_Timer();
+        Cue()->checkNoteMemory();
         QCOMPARE(midi()->sent.size(), std::size_t{128});
         QCOMPARE(Markers(), QList<int>());
         QVERIFY(In("CQRstBtn")->hasFocus());
         for (int n = 0; n < 8; ++n) midi()->play(B({144, 60 + n, 100}));
         QCoreApplication::processEvents();
         midi()->clearSent();
-        for (int check = 1; check <= 4; ++check) Cue()->Timer1_Timer();
+        for (int check = 1; check <= 4; ++check) Cue()->checkNoteMemory();
         QVERIFY(midi()->sent.empty());
-        Cue()->Timer1_Timer();
+        Cue()->checkNoteMemory();
         QCOMPARE(midi()->sent.size(), std::size_t{128});
         // The check runs from the first activation.
-        QVERIFY(Cue()->timer1()->isActive());
-        QCOMPARE(Cue()->timer1()->interval(), 5000);
+        QVERIFY(Cue()->memoryTimer()->isActive());
+        QCOMPARE(Cue()->memoryTimer()->interval(), 5000);
     }
 
     void noMidiInput_untilANoteOfAnotherName() {

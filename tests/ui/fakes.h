@@ -2,6 +2,7 @@
 // and plays, and let a test play messages into the input as a keyboard would.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "platform/sound_player.h"
 
 namespace tempolan::test {
+
+// A message's bytes: B({144, 60, 100}).
+inline MidiBytes B(std::initializer_list<int> v) {
+    MidiBytes b;
+    for (int x : v) b.push_back(static_cast<unsigned char>(x));
+    return b;
+}
 
 class FakeMidi : public MidiBackend {
   public:

@@ -39,11 +39,6 @@ QAction* Entry(const char* name) {
     return Main()->findChild<QAction*>(name);
 }
 
-MidiBytes B(std::initializer_list<int> v) {
-    MidiBytes b;
-    for (int x : v) b.push_back(static_cast<unsigned char>(x));
-    return b;
-}
 std::vector<MidiBytes> NoteOns(int channel, std::initializer_list<int> notes, int velocity = 100) {
     std::vector<MidiBytes> messages;
     for (int n : notes) messages.push_back(B({144 + channel, n, velocity}));
@@ -272,7 +267,7 @@ class GuitarTest : public ShownProgramTest {
     // them last, moves the strings aside and clicks; the way back only moves and clicks.
     void set_showsTheSettingsAndBack() {
         open();
-        Setup()->MBtBtm();  // the metronome's count note: 153, 37, 90
+        App().midiSession.playClick(false);  // the metronome's count note: 153, 37, 90
         sent().clear();
         Click("SSCommand7");
         QCOMPARE(sent(), (std::vector<MidiBytes>{B({128, 37, 90})}));
@@ -380,16 +375,16 @@ class GuitarTest : public ShownProgramTest {
     void aFailedFill_showsErrorAndSkipsTheRest() {
         open();
         const auto& names = NoteList();
-        Guitar()->FillNoteLists(std::span(names.data(), 60));  // too short for A3, entry 60
+        Guitar()->fillNoteLists(std::span(names.data(), 60));  // too short for A3, entry 60
         QCOMPARE(List(1)->count(), 61);
         QCOMPARE(List(1)->item(60)->text(), QString("ERROR"));
         QCOMPARE(List(1)->currentItem()->text(), QString(" E3"));
         QCOMPARE(List(2)->currentRow(), -1);
         QCOMPARE(List(3)->count(), 0);
-        Guitar()->FillNoteLists({});
+        Guitar()->fillNoteLists({});
         QCOMPARE(List(1)->count(), 1);
         QCOMPARE(List(1)->item(0)->text(), QString("ERROR"));
-        for (int s = 1; s <= 3; ++s) Guitar()->SSCommand_MouseDown(s);
+        for (int s = 1; s <= 3; ++s) Guitar()->stringPressed(s);
         QVERIFY(sent().empty());
     }
 

@@ -22,11 +22,6 @@ QAction* Entry(const char* name) {
 void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) App().metronome.regT()->tick();
 }
-MidiBytes B(std::initializer_list<int> v) {
-    MidiBytes b;
-    for (int x : v) b.push_back(static_cast<unsigned char>(x));
-    return b;
-}
 
 }  // namespace
 

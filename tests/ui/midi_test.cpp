@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "model/midi_session.h"
 #include "ui/main/main_frm.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui_support.h"
@@ -34,11 +35,6 @@ QStringList Items(QComboBox* c) {
     QStringList items;
     for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
     return items;
-}
-MidiBytes B(std::initializer_list<int> v) {
-    MidiBytes b;
-    for (int x : v) b.push_back(static_cast<unsigned char>(x));
-    return b;
 }
 void ChooseListEntry(QComboBox* c, int index) {
     c->setCurrentIndex(index);
@@ -108,7 +104,7 @@ class MidiTest : public ShownProgramTest {
         QCOMPARE(midi()->openOutputDevice, -1);
         QCOMPARE(midi()->openInputDevice, 0);
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("10"));
-        QCOMPARE(App().state.Midi.ClickChannel, 9);
+        QCOMPARE(App().midiSession.channel(), 9);
         QCOMPARE(In<QListWidget>("lst_sound_list")->count(), 136);
         QCOMPARE(In<QListWidget>("lst_sound_list")->item(0)->text(),
                  QString("Acoustic Grand Piano"));
@@ -121,8 +117,8 @@ class MidiTest : public ShownProgramTest {
     }
 
     void clicks_areNoteOnsOnTheClickChannel() {
-        Setup()->MBtTop();
-        Setup()->MBtBtm();
+        App().midiSession.playClick(true);
+        App().midiSession.playClick(false);
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 60, 100}), B({153, 37, 90})}));
         // The test buttons: Note On while pressed, Note Off reusing note and velocity.
         midi()->clearSent();
@@ -131,16 +127,52 @@ class MidiTest : public ShownProgramTest {
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 37, 90}), B({137, 37, 90})}));
     }
 
+    // The test note's Note Off ends the note the press started, also when other messages went
+    // out while the button was held (here a keyboard's through THRU).
+    void testNoteOff_endsItsOwnNoteWhateverWentOutMeanwhile() {
+        Spin("SpinButton1", "down");  // channel 9
+        QTest::mousePress(In<QPushButton>("TstDnBtCmd"), Qt::LeftButton);
+        midi()->play(B({176, 7, 30}));
+        ProcessInput();
+        QTest::mouseRelease(In<QPushButton>("TstDnBtCmd"), Qt::LeftButton);
+        QCOMPARE(midi()->sent,
+                 (std::vector<MidiBytes>{B({152, 60, 100}), B({176, 7, 30}), B({136, 60, 100})}));
+    }
+
+    // The first use of the ports runs the hook once, before it goes on, also when the hook
+    // itself uses them (as the setup window's load does).
+    void session_firstUseRunsTheHookOnceBeforeItGoesOn() {
+        FakeMidi backend;
+        MidiSession session(backend);
+        int hooks = 0;
+        session.setFirstUseHook([&] {
+            ++hooks;
+            session.openOutput(0);
+            session.startInput();
+            session.send({176, 121, 0});
+        });
+        QVERIFY(backend.sent.empty());
+        session.playClick(true);
+        session.allNotesOff(0);
+        QCOMPARE(hooks, 1);
+        QCOMPARE(backend.openOutputDevice, 0);
+        QCOMPARE(backend.sent.size(), std::size_t{2 + 128});
+        QCOMPARE(backend.sent[0], B({176, 121, 0}));
+        QCOMPARE(backend.sent[1], B({153, 60, 100}));
+        // The reset's Note Offs carry the last velocity sent.
+        QCOMPARE(backend.sent.back(), B({128, 127, 100}));
+    }
+
     void clickNotesOutsideTheMidiRange_areNeverSent() {
         ChooseListEntry(Combo("DnBtCombo"), 124);  // the end marker: note 121
         ChooseListEntry(Combo("CountCombo"), 0);   // " A -2": note -3
-        Setup()->MBtTop();
-        QCOMPARE(Setup()->output()->data1(), 121);
-        Setup()->MBtBtm();
-        QCOMPARE(Setup()->output()->data1(), -3);
+        App().midiSession.playClick(true);
+        QCOMPARE(App().midiSession.lastSent().data1, 121);
+        App().midiSession.playClick(false);
+        QCOMPARE(App().midiSession.lastSent().data1, -3);
         Combo("DnBtCombo")->setEditText("zz");  // typed over: no chosen entry, note -4
-        Setup()->MBtTop();
-        QCOMPARE(Setup()->output()->data1(), -4);
+        App().midiSession.playClick(true);
+        QCOMPARE(App().midiSession.lastSent().data1, -4);
         // Note 121 is a valid byte and goes out; -3 and -4 never reach the wire.
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 121, 100})}));
     }
@@ -167,10 +199,10 @@ class MidiTest : public ShownProgramTest {
     void channelSpin_staysWithin1And16() {
         for (int i = 0; i < 8; ++i) Spin("SpinButton1", "up");
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("16"));
-        QCOMPARE(App().state.Midi.ClickChannel, 15);
+        QCOMPARE(App().midiSession.channel(), 15);
         for (int i = 0; i < 20; ++i) Spin("SpinButton1", "down");
         QCOMPARE(In<QLabel>("MetMidiChLbl")->text(), QString("1"));
-        Setup()->MBtTop();
+        App().midiSession.playClick(true);
         QCOMPARE(midi()->sent.back(), B({144, 60, 100}));
     }
 
@@ -194,8 +226,8 @@ class MidiTest : public ShownProgramTest {
         ProcessInput();
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({144, 60, 100})}));
         QVERIFY(!In<QWidget>("MidiInLED")->isHidden());
-        QCOMPARE(App().state.MidiIn.Status, 144);
-        QCOMPARE(App().state.MidiIn.Data1, 60);
+        QCOMPARE(App().midiSession.lastReceived().status, 144);
+        QCOMPARE(App().midiSession.lastReceived().data1, 60);
         midi()->play(B({176, 7, 100}));
         ProcessInput();
         QCOMPARE(midi()->sent.back(), B({176, 7, 100}));
@@ -224,7 +256,7 @@ class MidiTest : public ShownProgramTest {
         // THRU plays at once: no message waits for a due time.
         QVERIFY(std::all_of(midi()->sentDue.begin(), midi()->sentDue.end(),
                             [](auto d) { return d == 0; }));
-        QCOMPARE(Setup()->input()->waitingCount(), 0);
+        QCOMPARE(App().midiSession.input().waitingCount(), 0);
     }
 
     // The queue holds a fixed number of messages: a longer burst keeps the first ones whole
@@ -234,7 +266,7 @@ class MidiTest : public ShownProgramTest {
         const int capacity = static_cast<int>(MidiInputQueue::kCapacity);
         for (int i = 0; i < capacity + 5000; ++i)
             midi()->play(B({144, i % 128, 1 + (i / 128) % 127}));
-        QCOMPARE(Setup()->input()->waitingCount(), capacity);
+        QCOMPARE(App().midiSession.input().waitingCount(), capacity);
         ProcessInput();
         QCOMPARE(midi()->sent.size(), static_cast<std::size_t>(capacity));
         for (int i = 0; i < capacity; ++i)
@@ -250,7 +282,7 @@ class MidiTest : public ShownProgramTest {
     // SysEx is skipped and one-byte messages pass; errors come as Error.
     void inputPort_stoppedClosedSysExAndErrors() {
         Setup();
-        MIDIInput* in = Setup()->input();
+        MIDIInput* in = &App().midiSession.input();
         in->stop();
         midi()->play(B({144, 60, 100}));
         QCOMPARE(in->waitingCount(), 0);
@@ -283,7 +315,7 @@ class MidiTest : public ShownProgramTest {
     }
 
     void notesOff_sends128NoteOffsOnChannel1() {
-        Setup()->MBtBtm();  // leaves velocity 90 held
+        App().midiSession.playClick(false);  // leaves velocity 90 held
         midi()->clearSent();
         Click("SSCommand1");
         QCOMPARE(midi()->sent.size(), std::size_t{128});
@@ -295,7 +327,7 @@ class MidiTest : public ShownProgramTest {
         Click("MIDIoffBtn");
         QCOMPARE(midi()->openOutputDevice, -2);
         QCOMPARE(midi()->openInputDevice, -2);
-        Setup()->MBtTop();
+        App().midiSession.playClick(true);
         QVERIFY(midi()->sent.empty());
         ChooseListEntry(Combo("MidOutDevCmb"), 1);  // was on device -1: applied
         QCOMPARE(midi()->openOutputDevice, 0);
@@ -360,7 +392,7 @@ class MidiTest : public ShownProgramTest {
             }
         QVERIFY2(green > 20, qPrintable(QString("%1 green pixels").arg(green)));
         QCOMPARE(in->toolTip(), QString("No MIDI input device found"));
-        Setup()->MBtTop();
+        App().midiSession.playClick(true);
         Click("SSCommand1");
         Click("MIDIoffBtn");
         Click("ResetMidiDevsBtn");

@@ -9,10 +9,10 @@
 #include "logic/midi/chord_cue_layout.h"
 #include "logic/midi/chord_recognition.h"
 #include "model/metronome.h"
+#include "model/midi_session.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "ui/main/main_frm.h"
-#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -95,86 +95,90 @@ CQ1Frm::CQ1Frm(AppContext& context) : context_(context) {
     buildDisplay();
     buildStrip();
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName("Timer1");
-    timer1_->setInterval(5000);
-    connect(timer1_, &QTimer::timeout, this, &CQ1Frm::Timer1_Timer);
+    memoryTimer_ = new QTimer(this);
+    memoryTimer_->setObjectName("Timer1");
+    memoryTimer_->setInterval(5000);
+    connect(memoryTimer_, &QTimer::timeout, this, &CQ1Frm::checkNoteMemory);
 
     new StatusTips(this, kTips, context_.control);
 
     // What the main window and the metronome write into the window.
     connect(&context_.timing, &TimingModel::tempoChanged, this,
-            [this](int tempo) { tempd_->setText(QString::number(tempo)); });
+            [this](int tempo) { tempoLbl_->setText(QString::number(tempo)); });
     connect(&context_.timing, &TimingModel::beatsPerBarChanged, this,
-            [this](int beats) { tstd_->setText(QString::number(beats)); });
+            [this](int beats) { beatsLbl_->setText(QString::number(beats)); });
     connect(&context_.timing, &TimingModel::beatValueChanged, this,
-            [this](int value) { tsbd_->setText(QString::number(value)); });
+            [this](int value) { beatValueLbl_->setText(QString::number(value)); });
     connect(&context_.metronome, &Metronome::beatFlash, this,
-            [this](std::int32_t colour) { SetBackColour(mFlsh_, FromColourValue(colour)); });
-    connect(&context_.metronome, &Metronome::beatStripHidden, this,
-            [this] { flashPanel_->hide(); });
+            [this](std::int32_t colour) { SetBackColour(beatFlash_, FromColourValue(colour)); });
+    connect(&context_.metronome, &Metronome::beatStripHidden, this, [this] { beatStrip_->hide(); });
+    // The note messages while the window is shown. Hidden, it takes none: what is played
+    // through THRU meanwhile is not its.
+    connect(&context_.midiSession, &MidiSession::noteMessage, this, [this](int status, int note) {
+        if (isVisible()) takeNote(status, note);
+    });
 }
 
 void CQ1Frm::buildDisplay() {
-    ssPanel2_ = Panel(this, "SSPanel2", TwRect(15, 15, 7770, 4035), Qt::black);
-    chrdRootLbl_ =
-        Caption(ssPanel2_, "ChrdRootLbl", "", TwRect(60, 90, 3510, 3615),
+    display_ = Panel(this, "SSPanel2", TwRect(15, 15, 7770, 4035), Qt::black);
+    rootLbl_ =
+        Caption(display_, "ChrdRootLbl", "", TwRect(60, 90, 3510, 3615),
                 Font("Times New Roman", 180, true), kGreen, Qt::AlignRight | Qt::AlignVCenter);
-    shaFlaImg_ = Picture(ssPanel2_, "ShaFlaImg", TwRect(3600, 180, 990, 1935), {});
-    shaFlaImg_->hide();
-    majMinLbl_ =
-        Caption(ssPanel2_, "MajMinLbl", "", TwRect(3585, 2220, 4140, 1500),
+    accidentalImg_ = Picture(display_, "ShaFlaImg", TwRect(3600, 180, 990, 1935), {});
+    accidentalImg_->hide();
+    qualityLbl_ =
+        Caption(display_, "MajMinLbl", "", TwRect(3585, 2220, 4140, 1500),
                 Font("Times New Roman", 63.75, true), kGreen, Qt::AlignLeft | Qt::AlignVCenter);
-    majMinLbl_->setToolTip("This area displays chord information based on the MIDI input.");
-    noMidiLbl_ = Caption(ssPanel2_, "noMIDIlbl", "NO  MIDI  INPUT", TwRect(1485, 1710, 4710, 540),
+    qualityLbl_->setToolTip("This area displays chord information based on the MIDI input.");
+    noMidiLbl_ = Caption(display_, "noMIDIlbl", "NO  MIDI  INPUT", TwRect(1485, 1710, 4710, 540),
                          Font("Sans Serif", 18, false), kRed, Qt::AlignCenter);
     noMidiLbl_->setToolTip("Check MIDI settings. leads, keyboard etc.");
     noMidiLbl_->hide();
-    image2_ = Picture(this, "Image2", TwRect(0, 0, 990, 1935),
-                      FlatPicture(TwRect(0, 0, 990, 1935).size()));
-    image3_ = Picture(this, "Image3", TwRect(0, 0, 990, 1935),
-                      SharpPicture(TwRect(0, 0, 990, 1935).size()));
-    image2_->hide();
-    image3_->hide();
+    flatPicture_ = Picture(this, "Image2", TwRect(0, 0, 990, 1935),
+                           FlatPicture(TwRect(0, 0, 990, 1935).size()));
+    sharpPicture_ = Picture(this, "Image3", TwRect(0, 0, 990, 1935),
+                            SharpPicture(TwRect(0, 0, 990, 1935).size()));
+    flatPicture_->hide();
+    sharpPicture_->hide();
 
     // The tempo and time signature panel, hidden until the metronome button opens it.
-    tsDisp_ = new TempoPanel(ssPanel2_);
-    tsDisp_->setObjectName("TSDISP");
-    FillBackground(tsDisp_, Qt::black);
-    tsDisp_->setGeometry(TwRect(6795, -1, 975, 1590));
-    tsDisp_->hide();
+    tempoPanel_ = new TempoPanel(display_);
+    tempoPanel_->setObjectName("TSDISP");
+    FillBackground(tempoPanel_, Qt::black);
+    tempoPanel_->setGeometry(TwRect(6795, -1, 975, 1590));
+    tempoPanel_->hide();
     const QFont tsFont = Font("Times New Roman", 18, true);
-    tstd_ = Caption(tsDisp_, "TSTD", "4", TwRect(90, 45, 450, 540), tsFont, kGreen,
-                    Qt::AlignLeft | Qt::AlignTop);
-    tsbd_ = Caption(tsDisp_, "TSBD", "4", TwRect(420, 480, 450, 540), tsFont, kGreen,
-                    Qt::AlignRight | Qt::AlignTop);
-    tsbd_->setToolTip("time signature");
-    tempd_ = Caption(tsDisp_, "TEMPD", "Label2", TwRect(60, 1140, 855, 375),
-                     Font("Sans Serif", 13.5, false), kGreen, Qt::AlignCenter);
-    tempd_->setToolTip("tempo (bpm)");
-    auto* closePanel = MakeButton(tsDisp_, "SSCommand1", "", TwRect(765, 30, 180, 180));
+    beatsLbl_ = Caption(tempoPanel_, "TSTD", "4", TwRect(90, 45, 450, 540), tsFont, kGreen,
+                        Qt::AlignLeft | Qt::AlignTop);
+    beatValueLbl_ = Caption(tempoPanel_, "TSBD", "4", TwRect(420, 480, 450, 540), tsFont, kGreen,
+                            Qt::AlignRight | Qt::AlignTop);
+    beatValueLbl_->setToolTip("time signature");
+    tempoLbl_ = Caption(tempoPanel_, "TEMPD", "Label2", TwRect(60, 1140, 855, 375),
+                        Font("Sans Serif", 13.5, false), kGreen, Qt::AlignCenter);
+    tempoLbl_->setToolTip("tempo (bpm)");
+    auto* closePanel = MakeButton(tempoPanel_, "SSCommand1", "", TwRect(765, 30, 180, 180));
     closePanel->setFocusPolicy(Qt::NoFocus);
-    connect(closePanel, &QPushButton::clicked, this, &CQ1Frm::SSCommand1_Click);
-    for (QWidget* w : {static_cast<QWidget*>(tsDisp_), static_cast<QWidget*>(tstd_),
-                       static_cast<QWidget*>(tsbd_)})
+    connect(closePanel, &QPushButton::clicked, this, &CQ1Frm::closeTempoPanel);
+    for (QWidget* w : {static_cast<QWidget*>(tempoPanel_), static_cast<QWidget*>(beatsLbl_),
+                       static_cast<QWidget*>(beatValueLbl_)})
         w->installEventFilter(this);
 }
 
 void CQ1Frm::buildStrip() {
-    ssPanel1_ = Panel(this, "SSPanel1", TwRect(0, 4065, 11985, 1230), FromColourValue(kButtonFace));
+    strip_ = Panel(this, "SSPanel1", TwRect(0, 4065, 11985, 1230), FromColourValue(kButtonFace));
     const QSize inSize = TwRect(0, 0, 540, 540).size();
-    cueBtnIn_ = Picture(ssPanel1_, "CueBtnIn", TwRect(90, 105, 540, 540),
-                        KeyboardButtonPicture(false, inSize));
-    cueBtnIn_->setToolTip("hide keyboard display");
-    cueBtnOut_ = Picture(ssPanel1_, "CueBtnOut", TwRect(105, 105, 510, 510),
-                         KeyboardButtonPicture(true, TwRect(0, 0, 510, 510).size()));
-    cueBtnOut_->setToolTip("show keyboard display");
-    cueBtnOut_->hide();
+    hideKeysBtn_ = Picture(strip_, "CueBtnIn", TwRect(90, 105, 540, 540),
+                           KeyboardButtonPicture(false, inSize));
+    hideKeysBtn_->setToolTip("hide keyboard display");
+    showKeysBtn_ = Picture(strip_, "CueBtnOut", TwRect(105, 105, 510, 510),
+                           KeyboardButtonPicture(true, TwRect(0, 0, 510, 510).size()));
+    showKeysBtn_->setToolTip("show keyboard display");
+    showKeysBtn_->hide();
     auto* quit =
-        MakeButton(ssPanel1_, "CQQuitBtn", "Quit", TwRect(90, 765, 540, 345), "closes Chord Cue");
+        MakeButton(strip_, "CQQuitBtn", "Quit", TwRect(90, 765, 540, 345), "closes Chord Cue");
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 
-    keyView_ = Panel(ssPanel1_, "KeyView", TwRect(855, 90, 2415, 1095), Qt::black);
+    keyView_ = Panel(strip_, "KeyView", TwRect(855, 90, 2415, 1095), Qt::black);
     keyHotOverlay_ = Picture(keyView_, "KeyHotOverlay", TwRect(90, 90, 2235, 915),
                              KeyboardPicture(TwRect(90, 90, 2235, 915).size()));
     for (int pc = 0; pc < 12; ++pc) {
@@ -185,12 +189,12 @@ void CQ1Frm::buildStrip() {
         FillBackground(marker, kRed);
         marker->setAttribute(Qt::WA_TransparentForMouseEvents);
         marker->hide();
-        ki_[static_cast<std::size_t>(pc)] = marker;
+        keyMarkers_[static_cast<std::size_t>(pc)] = marker;
     }
 
     // The tool buttons: two rows of three.
     auto* tools =
-        Panel(ssPanel1_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
+        Panel(strip_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
     // Each opens a window by name, or runs a routine of this window.
     struct Tool {
         const char* name;
@@ -204,7 +208,7 @@ void CQ1Frm::buildStrip() {
         {"GtBtn", "Guitar", "Virtual Guitar", "TuneFrm", nullptr},
         {"SSCommand3", "Tap", "check or set tempo", "TapTempFrm", nullptr},
         {"SSCommand4", "Watch", "Stopwatch", "XFrm", nullptr},
-        {"SSCommand5", "Click", "start/stop metronome ", nullptr, &CQ1Frm::SSCommand5_Click},
+        {"SSCommand5", "Click", "start/stop metronome ", nullptr, &CQ1Frm::toggleMetronome},
         {"SSCommand6", "MIDI", "MIDI Setup", "SetMIDIfrm", nullptr},
     };
     const QFont small = Font("Arial", 7.5, true);
@@ -221,33 +225,33 @@ void CQ1Frm::buildStrip() {
                     [this, window = t.window] { showWindow(window); });
     }
 
-    flashPanel_ = Panel(ssPanel1_, "FlashPanel", TwRect(3375, 45, 3000, 300), Qt::black);
-    flashPanel_->hide();
-    mFlsh_ = new QWidget(flashPanel_);
-    mFlsh_->setObjectName("MFlsh");
-    mFlsh_->setGeometry(TwRect(30, 30, 2925, 240));
-    SetBackColour(mFlsh_, Qt::black);
+    beatStrip_ = Panel(strip_, "FlashPanel", TwRect(3375, 45, 3000, 300), Qt::black);
+    beatStrip_->hide();
+    beatFlash_ = new QWidget(beatStrip_);
+    beatFlash_->setObjectName("MFlsh");
+    beatFlash_->setGeometry(TwRect(30, 30, 2925, 240));
+    SetBackColour(beatFlash_, Qt::black);
 
-    Caption(ssPanel1_, "Label1", "LAST NOTE", TwRect(6495, 90, 1140, 240),
+    Caption(strip_, "Label1", "LAST NOTE", TwRect(6495, 90, 1140, 240),
             Font("Sans Serif", 6.75, false), Qt::white, Qt::AlignCenter);
-    currntNoteDisply_ = Caption(ssPanel1_, "CurrntNoteDisply", "=", TwRect(6495, 360, 1140, 705),
-                                Font("Arial", 27.75, false), kGreen, Qt::AlignCenter);
-    currntNoteDisply_->setFrameShape(QFrame::Box);
-    currntNoteDisply_->setToolTip("the last note played");
-    SetBackColour(currntNoteDisply_, FromColourValue(0x004000));
+    lastNoteLbl_ = Caption(strip_, "CurrntNoteDisply", "=", TwRect(6495, 360, 1140, 705),
+                           Font("Arial", 27.75, false), kGreen, Qt::AlignCenter);
+    lastNoteLbl_->setFrameShape(QFrame::Box);
+    lastNoteLbl_->setToolTip("the last note played");
+    SetBackColour(lastNoteLbl_, FromColourValue(0x004000));
 
-    ssPanel4_ = Panel(ssPanel1_, "SSPanel4", TwRect(7950, 360, 3855, 690), Qt::black);
-    image1_ = Picture(ssPanel4_, "Image1", TwRect(120, 60, 3615, 570),
-                      ChordCueStripPicture(TwRect(120, 60, 3615, 570).size()));
-    image1_->setAccessibleName("Chord Cue");
+    logoPanel_ = Panel(strip_, "SSPanel4", TwRect(7950, 360, 3855, 690), Qt::black);
+    logo_ = Picture(logoPanel_, "Image1", TwRect(120, 60, 3615, 570),
+                    ChordCueStripPicture(TwRect(120, 60, 3615, 570).size()));
+    logo_->setAccessibleName("Chord Cue");
 
     // Never seen: it only takes the keyboard focus, so that any key resets the memory.
-    cqRstBtn_ =
+    resetBtn_ =
         MakeButton(this, "CQRstBtn", "CQ Rst", TwRect(8010, chord_cue::kResetButtonTop, 765, 255));
 
-    for (QWidget* w : {static_cast<QWidget*>(cueBtnIn_), static_cast<QWidget*>(cueBtnOut_),
-                       static_cast<QWidget*>(keyHotOverlay_), static_cast<QWidget*>(image1_),
-                       static_cast<QWidget*>(cqRstBtn_)})
+    for (QWidget* w : {static_cast<QWidget*>(hideKeysBtn_), static_cast<QWidget*>(showKeysBtn_),
+                       static_cast<QWidget*>(keyHotOverlay_), static_cast<QWidget*>(logo_),
+                       static_cast<QWidget*>(resetBtn_)})
         w->installEventFilter(this);
 }
 
@@ -256,11 +260,11 @@ void CQ1Frm::load() {
     CentreWindow(this);
     // The tempo panel starts from the current tempo and time signature.
     const TimingState& t = context_.timing.state;
-    tempd_->setText(QString::number(static_cast<int>(t.Tempo)));
-    tstd_->setText(QString::number(t.BeatsPerBar));
-    tsbd_->setText(QString::number(t.BeatValue));
-    ResetDisplayMemory();
-    context_.forms.get<SetMIDIfrm>()->input()->start();
+    tempoLbl_->setText(QString::number(static_cast<int>(t.Tempo)));
+    beatsLbl_->setText(QString::number(t.BeatsPerBar));
+    beatValueLbl_->setText(QString::number(t.BeatValue));
+    resetNoteMemory();
+    context_.midiSession.startInput();
 }
 
 ColourTargets CQ1Frm::colourTargets() const {
@@ -273,98 +277,93 @@ ColourTargets CQ1Frm::colourTargets() const {
 
 // ---- The chord memory --------------------------------------------------------------------
 
-void CQ1Frm::GetInNote(int status, int note) {
+void CQ1Frm::takeNote(int status, int note) {
     ChordMemory& memory = context_.state.Chords;
     const NoteTaken taken = memory.GetInNote(status, note);
     if (taken.NoteOn) {
         // The change rule: the same name again changes nothing.
         const QString name = Q(std::string(memory.LastNoteName()));
-        if (currntNoteDisply_->text() != name) {
-            currntNoteDisply_->setText(name);
-            CurrntNoteDisply_Change();
+        if (lastNoteLbl_->text() != name) {
+            lastNoteLbl_->setText(name);
+            lastNoteChanged();
         }
     }
     publish(taken.Chord);
 }
 
-void CQ1Frm::MidiChordSort() {
+void CQ1Frm::sortChord() {
     publish(context_.state.Chords.MidiChordSort());
 }
 
 void CQ1Frm::publish(const ChordReading& chord) {
     for (int pc = 0; pc < 12; ++pc)
-        if (chord.Held & (1u << pc)) ki_[static_cast<std::size_t>(pc)]->show();
-    chrdRootLbl_->setText(Q(std::string(chord.Name.Root)));
-    majMinLbl_->setText(Q(std::string(chord.Name.Quality)));
+        if (chord.Held & (1u << pc)) keyMarkers_[static_cast<std::size_t>(pc)]->show();
+    rootLbl_->setText(Q(std::string(chord.Name.Root)));
+    qualityLbl_->setText(Q(std::string(chord.Name.Quality)));
     if (chord.Name.Accidental == Accidental::None) {
-        shaFlaImg_->hide();
+        accidentalImg_->hide();
     } else {
-        shaFlaImg_->setPixmap(
-            (chord.Name.Accidental == Accidental::Sharp ? image3_ : image2_)->pixmap());
-        shaFlaImg_->show();
+        accidentalImg_->setPixmap(
+            (chord.Name.Accidental == Accidental::Sharp ? sharpPicture_ : flatPicture_)->pixmap());
+        accidentalImg_->show();
     }
     // Released keys go out only while the keyboard view is shown; hidden, it is brought up to
     // date by the first note after it comes back.
     if (keyView_->isVisible())
         for (int pc = 0; pc < 12; ++pc)
-            if (!(chord.Held & (1u << pc))) ki_[static_cast<std::size_t>(pc)]->hide();
+            if (!(chord.Held & (1u << pc))) keyMarkers_[static_cast<std::size_t>(pc)]->hide();
 }
 
-void CQ1Frm::ResetDisplayMemory() {
+void CQ1Frm::resetNoteMemory() {
     context_.state.Chords.ResetDisplayMemory();
-    MIDIOutput* out = context_.forms.get<SetMIDIfrm>()->output();
-    for (int note = 0; note <= 127; ++note) {
-        out->setStatus(kResetNoteOffStatus);
-        out->setData1(note);
-        out->send();
-    }
-    for (QWidget* marker : ki_) marker->hide();
+    context_.midiSession.allNotesOff(kResetNoteOffStatus - 128);
+    for (QWidget* marker : keyMarkers_) marker->hide();
 }
 
-void CQ1Frm::CheckNoteMemory() {
+void CQ1Frm::checkNoteMemory() {
     if (!context_.state.Chords.CheckNoteMemory()) return;
-    ResetDisplayMemory();
+    resetNoteMemory();
     QWidget* tapTempo = context_.forms.find("TapTempFrm");
-    if (!tapTempo || !tapTempo->isVisible()) cqRstBtn_->setFocus();
+    if (!tapTempo || !tapTempo->isVisible()) resetBtn_->setFocus();
 }
 
-void CQ1Frm::CurrntNoteDisply_Change() {
+void CQ1Frm::lastNoteChanged() {
     noMidiLbl_->hide();
-    chrdRootLbl_->show();
-    majMinLbl_->show();
-    shaFlaImg_->show();
+    rootLbl_->show();
+    qualityLbl_->show();
+    accidentalImg_->show();
 }
 
-void CQ1Frm::ShowNoMidiInput() {
+void CQ1Frm::showNoMidiInput() {
     noMidiLbl_->show();
-    chrdRootLbl_->hide();
-    majMinLbl_->hide();
-    shaFlaImg_->hide();
+    rootLbl_->hide();
+    qualityLbl_->hide();
+    accidentalImg_->hide();
 }
 
-void CQ1Frm::RestoreChordDisplay() {
-    CurrntNoteDisply_Change();
+void CQ1Frm::restoreChordDisplay() {
+    lastNoteChanged();
 }
 
 // ---- Panels and buttons --------------------------------------------------------------------
 
 void CQ1Frm::setTempoPanelWidth(double twips) {
-    tsDispWidth_ = twips;
-    tsDisp_->resize(Tw(twips), tsDisp_->height());
+    tempoPanelWidth_ = twips;
+    tempoPanel_->resize(Tw(twips), tempoPanel_->height());
     // Each step is painted, so the panel visibly grows or shrinks.
-    if (tsDisp_->isVisible()) tsDisp_->repaint();
+    if (tempoPanel_->isVisible()) tempoPanel_->repaint();
 }
 
-void CQ1Frm::SSCommand5_Click() {
-    tsDisp_->show();
-    while (tsDispWidth_ < 975) setTempoPanelWidth(tsDispWidth_ + 30);
+void CQ1Frm::toggleMetronome() {
+    tempoPanel_->show();
+    while (tempoPanelWidth_ < 975) setTempoPanelWidth(tempoPanelWidth_ + 30);
     context_.forms.get<MainFrm>()->MetroOnOff();
-    if (context_.metronome.isRunning()) flashPanel_->show();
+    if (context_.metronome.isRunning()) beatStrip_->show();
 }
 
-void CQ1Frm::SSCommand1_Click() {
-    while (tsDispWidth_ > 160) setTempoPanelWidth(tsDispWidth_ - 50);
-    tsDisp_->hide();
+void CQ1Frm::closeTempoPanel() {
+    while (tempoPanelWidth_ > 160) setTempoPanelWidth(tempoPanelWidth_ - 50);
+    tempoPanel_->hide();
 }
 
 void CQ1Frm::showMainWindow() {
@@ -386,19 +385,19 @@ void CQ1Frm::layOut() {
     // black under it.
     const double outerHeight = ToTwips(height()) + chord_cue::kFrameHeight;
     const ChordCueLayout l = LayOutChordCue(outerHeight, ToTwips(width()), screenWidth);
-    ssPanel1_->setGeometry(0, Tw(l.stripTop), Tw(l.stripWidth), ssPanel1_->height());
-    ssPanel2_->move(Tw(l.displayLeft), Tw(l.displayTop));
-    if (!l.logoFits) ssPanel4_->hide();
+    strip_->setGeometry(0, Tw(l.stripTop), Tw(l.stripWidth), strip_->height());
+    display_->move(Tw(l.displayLeft), Tw(l.displayTop));
+    if (!l.logoFits) logoPanel_->hide();
     // The reset button stays out of sight in every size.
-    cqRstBtn_->move(cqRstBtn_->x(), std::max(Tw(chord_cue::kResetButtonTop), height()));
+    resetBtn_->move(resetBtn_->x(), std::max(Tw(chord_cue::kResetButtonTop), height()));
 }
 
 // ---- Events --------------------------------------------------------------------------------
 
 bool CQ1Frm::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
-        context_.forms.get<SetMIDIfrm>()->input()->start();
-        timer1_->start();
+        context_.midiSession.startInput();
+        memoryTimer_->start();
     }
     return QWidget::event(e);
 }
@@ -409,30 +408,31 @@ void CQ1Frm::resizeEvent(QResizeEvent* e) {
 }
 
 void CQ1Frm::closeEvent(QCloseEvent* e) {
-    timer1_->stop();
+    memoryTimer_->stop();
     QWidget::closeEvent(e);
 }
 
 bool CQ1Frm::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
     if (type == QEvent::MouseButtonPress) {
-        if (watched == keyHotOverlay_) ResetDisplayMemory();
-        if (watched == cueBtnIn_) {
-            cueBtnOut_->show();
-            cueBtnOut_->raise();
+        if (watched == keyHotOverlay_) resetNoteMemory();
+        if (watched == hideKeysBtn_) {
+            showKeysBtn_->show();
+            showKeysBtn_->raise();
             keyView_->hide();
         }
-        if (watched == cueBtnOut_) {
-            cueBtnOut_->hide();
+        if (watched == showKeysBtn_) {
+            showKeysBtn_->hide();
             keyView_->show();
         }
     }
     if (type == QEvent::MouseButtonDblClick) {
-        if (watched == image1_) context_.control.showAbout();
-        if (watched == tsDisp_ || watched == tstd_ || watched == tsbd_) showMainWindow();
+        if (watched == logo_) context_.control.showAbout();
+        if (watched == tempoPanel_ || watched == beatsLbl_ || watched == beatValueLbl_)
+            showMainWindow();
     }
-    if (watched == cqRstBtn_ && type == QEvent::KeyPress) {
-        ResetDisplayMemory();
+    if (watched == resetBtn_ && type == QEvent::KeyPress) {
+        resetNoteMemory();
         return true;
     }
     return QWidget::eventFilter(watched, e);

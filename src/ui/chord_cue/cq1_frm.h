@@ -1,8 +1,8 @@
 // CQ1Frm: Chord Cue, the chord held on the MIDI keyboard in giant green letters on black, for
 // the stage.
 //
-// The MIDI setup window hands each note message to GetInNote while this window is shown:
-//   note message -> the program's chord memory (counters per pitch class) -> MidiChordSort ->
+// It listens to the MIDI session and takes each note message (takeNote) while it is shown:
+//   note message -> the program's chord memory (counters per pitch class) -> sortChord ->
 //   root and quality captions, the sharp or flat sign, the key markers; a Note On also writes
 //   its name into the last-note display, whose change clears the "NO  MIDI  INPUT" warning.
 // The five-second Timer1 runs the memory's check from the first activation until the window
@@ -31,20 +31,18 @@ class CQ1Frm : public QWidget, public ColouredWindow {
 
     ColourTargets colourTargets() const override;
 
-    // Called by the MIDI routing.
-    void GetInNote(int status, int note);
-    void MidiChordSort();
-    void ResetDisplayMemory();
-    void CheckNoteMemory();
+    void takeNote(int status, int note);
+    void sortChord();
+    void resetNoteMemory();
+    void checkNoteMemory();
     // An input error: the warning instead of the chord display.
-    void ShowNoMidiInput();
+    void showNoMidiInput();
     // The chord display back (an input device chosen after input was seen).
-    void RestoreChordDisplay();
+    void restoreChordDisplay();
 
-    void Timer1_Timer() { CheckNoteMemory(); }
-    void SSCommand5_Click();
-    void SSCommand1_Click();
-    QTimer* timer1() const { return timer1_; }
+    void toggleMetronome();
+    void closeTempoPanel();
+    QTimer* memoryTimer() const { return memoryTimer_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -57,37 +55,37 @@ class CQ1Frm : public QWidget, public ColouredWindow {
     void buildDisplay();
     void buildStrip();
     void layOut();
-    void CurrntNoteDisply_Change();
+    void lastNoteChanged();
     void setTempoPanelWidth(double twips);
     void showMainWindow();
     void showWindow(const char* name);
 
     AppContext& context_;
-    QWidget* ssPanel1_ = nullptr;
-    QWidget* ssPanel2_ = nullptr;
-    QWidget* ssPanel4_ = nullptr;
-    QLabel* chrdRootLbl_ = nullptr;
-    QLabel* majMinLbl_ = nullptr;
-    QLabel* shaFlaImg_ = nullptr;
+    QWidget* strip_ = nullptr;
+    QWidget* display_ = nullptr;
+    QWidget* logoPanel_ = nullptr;
+    QLabel* rootLbl_ = nullptr;
+    QLabel* qualityLbl_ = nullptr;
+    QLabel* accidentalImg_ = nullptr;
     QLabel* noMidiLbl_ = nullptr;
-    QLabel* image2_ = nullptr;  // the flat sign
-    QLabel* image3_ = nullptr;  // the sharp sign
-    QWidget* tsDisp_ = nullptr;
-    double tsDispWidth_ = 975;  // twips
-    QLabel* tstd_ = nullptr;
-    QLabel* tsbd_ = nullptr;
-    QLabel* tempd_ = nullptr;
+    QLabel* flatPicture_ = nullptr;   // the flat sign
+    QLabel* sharpPicture_ = nullptr;  // the sharp sign
+    QWidget* tempoPanel_ = nullptr;
+    double tempoPanelWidth_ = 975;  // twips
+    QLabel* beatsLbl_ = nullptr;
+    QLabel* beatValueLbl_ = nullptr;
+    QLabel* tempoLbl_ = nullptr;
     QWidget* keyView_ = nullptr;
     QLabel* keyHotOverlay_ = nullptr;
-    std::array<QWidget*, 12> ki_{};
-    QLabel* cueBtnIn_ = nullptr;
-    QLabel* cueBtnOut_ = nullptr;
-    QWidget* flashPanel_ = nullptr;
-    QWidget* mFlsh_ = nullptr;
-    QLabel* currntNoteDisply_ = nullptr;
-    QLabel* image1_ = nullptr;
-    QPushButton* cqRstBtn_ = nullptr;
-    QTimer* timer1_ = nullptr;
+    std::array<QWidget*, 12> keyMarkers_{};
+    QLabel* hideKeysBtn_ = nullptr;
+    QLabel* showKeysBtn_ = nullptr;
+    QWidget* beatStrip_ = nullptr;
+    QWidget* beatFlash_ = nullptr;
+    QLabel* lastNoteLbl_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QPushButton* resetBtn_ = nullptr;
+    QTimer* memoryTimer_ = nullptr;
 };
 
 }  // namespace tempolan

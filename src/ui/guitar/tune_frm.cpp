@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "model/midi_session.h"
 #include "model/program_state.h"
-#include "platform/midi_ports.h"
 #include "platform/sound_player.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/widgets/artwork.h"
@@ -107,12 +107,12 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     FillBackground(this, FromColourValue(kWindowGrey));
     const QFont buttons = Font("Arial", 7.5, true);
 
-    ssCommand7_ = MakeButton(this, "SSCommand7", "&SET", TwRect(45, 45, 480, 450));
-    ssCommand7_->setFont(buttons);
-    connect(ssCommand7_, &QPushButton::clicked, this, &TuneFrm::SSCommand7_Click);
+    setBtn_ = MakeButton(this, "SSCommand7", "&SET", TwRect(45, 45, 480, 450));
+    setBtn_->setFont(buttons);
+    connect(setBtn_, &QPushButton::clicked, this, &TuneFrm::switchPanels);
     auto* ssCommand8 = MakeButton(this, "SSCommand8", "M&IDI", TwRect(45, kHeight - 495, 480, 450));
     ssCommand8->setFont(buttons);
-    connect(ssCommand8, &QPushButton::clicked, this, &TuneFrm::SSCommand8_Click);
+    connect(ssCommand8, &QPushButton::clicked, this, &TuneFrm::openMidiSetup);
     muteBtn_ = MakeButton(this, "MuteBtn", "&MUTE", TwRect(570, 45, 495, kHeight - 90));
     muteBtn_->setFont(buttons);
     muteBtn_->setMouseTracking(true);
@@ -135,23 +135,23 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     const QFont small = Font("Arial", 7.5, true);
     const QFont value = Font("Arial", 9.75, true);
     MakeLabel(setPanel_, "ChLbl", "ch.", TwRect(1080, 90, 540, 210), small);
-    label1_ =
+    channelLbl_ =
         MakeLabel(setPanel_, "Label1", "1", TwRect(1080, 300, 330, 330), value, Qt::AlignCenter);
-    GreenOnBlack(label1_);
+    GreenOnBlack(channelLbl_);
     auto* spin2 = new SpinButton("SpinButton2", 250, setPanel_);
     spin2->setAccessibleName("MIDI channel up or down");
     spin2->setGeometry(TwRect(1425, 300, 210, 330));
-    connect(spin2, &SpinButton::spinUp, this, &TuneFrm::SpinButton2_SpinUp);
-    connect(spin2, &SpinButton::spinDown, this, &TuneFrm::SpinButton2_SpinDown);
+    connect(spin2, &SpinButton::spinUp, this, &TuneFrm::channelUp);
+    connect(spin2, &SpinButton::spinDown, this, &TuneFrm::channelDown);
     MakeLabel(setPanel_, "VelLbl", "vel", TwRect(1080, 930, 540, 210), small);
-    label3_ =
+    velocityLbl_ =
         MakeLabel(setPanel_, "Label3", "100", TwRect(1080, 1140, 390, 330), value, Qt::AlignCenter);
-    GreenOnBlack(label3_);
+    GreenOnBlack(velocityLbl_);
     auto* spin1 = new SpinButton("SpinButton1", 100, setPanel_);
     spin1->setAccessibleName("Velocity up or down");
     spin1->setGeometry(TwRect(1485, 1140, 195, 330));
-    connect(spin1, &SpinButton::spinUp, this, &TuneFrm::SpinButton1_SpinUp);
-    connect(spin1, &SpinButton::spinDown, this, &TuneFrm::SpinButton1_SpinDown);
+    connect(spin1, &SpinButton::spinUp, this, &TuneFrm::velocityUp);
+    connect(spin1, &SpinButton::spinDown, this, &TuneFrm::velocityDown);
 
     // The strings, over the settings.
     stringPanel_ = MakePanel(this, "StringPanel", TwRect(kStringPanelHome, 0, kPanelWidth, kHeight),
@@ -181,24 +181,24 @@ TuneFrm::TuneFrm(AppContext& context) : context_(context) {
     muteBtn_->installEventFilter(this);
 
     // Outside the visible window: takes the focus away from the strings.
-    option1_ = new QRadioButton("Option1", this);
-    option1_->setObjectName("Option1");
-    option1_->setGeometry(TwRect(kWidth + 300, 0, 900, 300));
+    restingPlace_ = new QRadioButton("Option1", this);
+    restingPlace_->setObjectName("Option1");
+    restingPlace_->setGeometry(TwRect(kWidth + 300, 0, 900, 300));
 
     // After the window's own filters, so the tips see every move first.
     new StatusTips(this, kTips, context_.control);
 }
 
 void TuneFrm::load() {
-    FillNoteLists();
+    fillNoteLists();
     guitarVelocity_ = kGuitarDefaultVelocity;
-    setLabelText(label3_, QString::number(kGuitarDefaultVelocity));
-    setLabelText(label1_, QString::number(context_.state.GuitarChannel + 1));
+    setLabelText(velocityLbl_, QString::number(kGuitarDefaultVelocity));
+    setLabelText(channelLbl_, QString::number(context_.state.GuitarChannel + 1));
     KeepOnTop(this);
     CentreWindow(this);
 }
 
-void TuneFrm::FillNoteLists(std::span<const std::string_view> names) {
+void TuneFrm::fillNoteLists(std::span<const std::string_view> names) {
     for (QListWidget* list : lists_) list->clear();
     for (int i = 0; i < kGuitarStrings; ++i) {
         QListWidget* list = lists_[static_cast<std::size_t>(i)];
@@ -216,125 +216,112 @@ void TuneFrm::FillNoteLists(std::span<const std::string_view> names) {
 
 // ---- Playing ------------------------------------------------------------------------------
 
-MIDIOutput* TuneFrm::output() {
-    return context_.forms.get<SetMIDIfrm>()->output();
-}
-
 void TuneFrm::playString(int string) {
     const std::optional<int> note =
         GuitarNoteAt(lists_[static_cast<std::size_t>(string - 1)]->currentRow());
     if (!note) return;
-    MIDIOutput* out = output();
-    out->setStatus(GuitarNoteOnStatus(context_.state.GuitarChannel));
-    out->setData2(guitarVelocity_);
-    out->setData1(*note);
-    out->setExtra(0);
-    out->send();
+    context_.midiSession.send(
+        {GuitarNoteOnStatus(context_.state.GuitarChannel), *note, guitarVelocity_});
     soundedSinceMute_ = true;
 }
 
-void TuneFrm::SSCommand_MouseMove(int string) {
+void TuneFrm::pointerOverString(int string) {
     QPushButton* s = strings_[static_cast<std::size_t>(string - 1)];
     if (!s->hasFocus()) s->setFocus(Qt::MouseFocusReason);
 }
 
-void TuneFrm::SSCommand_MouseDown(int string) {
+void TuneFrm::stringPressed(int string) {
     playString(string);
 }
 
-void TuneFrm::SSCommand_KeyDown(int string, StringKey key) {
+void TuneFrm::keyOnString(int string, StringKey key) {
     if (std::optional<int> next = StringAfterKey(string, key))
         strings_[static_cast<std::size_t>(*next - 1)]->setFocus(Qt::OtherFocusReason);
     else
         playString(string);
 }
 
-void TuneFrm::SSCommand_LostFocus(int string) {
+void TuneFrm::stringLostFocus(int string) {
     playString(string);
 }
 
-void TuneFrm::StringPanel_MouseMove() {
-    option1_->setFocus(Qt::MouseFocusReason);
+void TuneFrm::pointerOverStrings() {
+    restingPlace_->setFocus(Qt::MouseFocusReason);
 }
 
 // ---- Mute pad -----------------------------------------------------------------------------
 
 void TuneFrm::muteAll() {
-    MIDIOutput* out = output();
-    for (int note = 0; note <= 127; ++note) {
-        out->setStatus(GuitarNoteOffStatus(context_.state.GuitarChannel));
-        out->setData1(note);
-        out->send();
-    }
+    context_.midiSession.allNotesOff(context_.state.GuitarChannel);
     soundedSinceMute_ = false;
 }
 
-void TuneFrm::MuteBtn_MouseDown() {
+void TuneFrm::mutePressed() {
     muteAll();
 }
-void TuneFrm::MuteBtn_KeyDown() {
+void TuneFrm::muteKey() {
     muteAll();
 }
 
-void TuneFrm::MuteBtn_MouseMove() {
+void TuneFrm::pointerOverMute() {
     // The string that had the focus sounds as it loses it, and is silenced at once. Further
     // movements repeat the Note Offs only once a string has sounded again: each round is 128
     // messages, more than a MIDI cable carries between two mouse movements.
-    option1_->setFocus(Qt::MouseFocusReason);
+    restingPlace_->setFocus(Qt::MouseFocusReason);
     if (soundedSinceMute_) muteAll();
 }
 
-void TuneFrm::MuteBtn_MouseUp() {
-    MIDIOutput* out = output();
-    out->setStatus(GuitarNoteOffStatus(context_.state.GuitarChannel));
-    out->send();
+void TuneFrm::muteReleased() {
+    context_.midiSession.releaseLastNote(context_.state.GuitarChannel);
 }
 
 // ---- Settings -----------------------------------------------------------------------------
 
-void TuneFrm::SSCommand7_Click() {
+void TuneFrm::switchPanels() {
     const PanelSwitch to = SwitchPanels(ToTwips(stringPanel_->x()));
     if (to.noteOff) {
-        MIDIOutput* out = output();
-        out->setStatus(GuitarNoteOffStatus(context_.state.GuitarChannel));
-        out->send();
+        context_.midiSession.releaseLastNote(context_.state.GuitarChannel);
     }
     stringPanel_->move(Tw(to.stringPanelLeft), stringPanel_->y());
-    ssCommand7_->setText(
+    setBtn_->setText(
         QString::fromLatin1(to.caption.data(), static_cast<qsizetype>(to.caption.size())));
     context_.sound.play((context_.state.Folders.SoundFolder + "b.wav").toStdString(), 0);
 }
 
-void TuneFrm::SSCommand8_Click() {
+void TuneFrm::openMidiSetup() {
     context_.forms.get<SetMIDIfrm>()->show();
 }
 
 void TuneFrm::setLabelText(QLabel* label, const QString& text) {
     if (label->text() == text) return;
     label->setText(text);
-    if (label == label1_) Label1_Change();
-    if (label == label3_) Label3_Change();
+    if (label == channelLbl_) channelShown();
+    if (label == velocityLbl_) velocityShown();
 }
 
-void TuneFrm::SpinButton2_SpinUp() {
-    setLabelText(label1_, QString::number(ChannelShownAfterSpin(label1_->text().toInt(), +1)));
+void TuneFrm::channelUp() {
+    setLabelText(channelLbl_,
+                 QString::number(ChannelShownAfterSpin(channelLbl_->text().toInt(), +1)));
 }
-void TuneFrm::SpinButton2_SpinDown() {
-    setLabelText(label1_, QString::number(ChannelShownAfterSpin(label1_->text().toInt(), -1)));
+void TuneFrm::channelDown() {
+    setLabelText(channelLbl_,
+                 QString::number(ChannelShownAfterSpin(channelLbl_->text().toInt(), -1)));
 }
-void TuneFrm::SpinButton1_SpinUp() {
-    setLabelText(label3_, QString::number(VelocityAfterSpin(label3_->text().toInt(), +1)));
+void TuneFrm::velocityUp() {
+    setLabelText(velocityLbl_,
+                 QString::number(VelocityAfterSpin(velocityLbl_->text().toInt(), +1)));
 }
-void TuneFrm::SpinButton1_SpinDown() {
-    setLabelText(label3_, QString::number(VelocityAfterSpin(label3_->text().toInt(), -1)));
+void TuneFrm::velocityDown() {
+    setLabelText(velocityLbl_,
+                 QString::number(VelocityAfterSpin(velocityLbl_->text().toInt(), -1)));
 }
 
-void TuneFrm::Label1_Change() {
+void TuneFrm::channelShown() {
     context_.state.GuitarChannel =
-        static_cast<std::int16_t>(GuitarChannelFromShown(label1_->text().toInt()));
+        static_cast<std::int16_t>(GuitarChannelFromShown(channelLbl_->text().toInt()));
 }
-void TuneFrm::Label3_Change() {
-    guitarVelocity_ = label3_->text().toInt();
+void TuneFrm::velocityShown() {
+    guitarVelocity_ = velocityLbl_->text().toInt();
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -352,28 +339,28 @@ bool TuneFrm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove:
             if (string) {
-                SSCommand_MouseMove(string);
+                pointerOverString(string);
                 return true;  // the panel under the string takes no part
             }
-            if (watched == stringPanel_) StringPanel_MouseMove();
-            if (watched == muteBtn_) MuteBtn_MouseMove();
+            if (watched == stringPanel_) pointerOverStrings();
+            if (watched == muteBtn_) pointerOverMute();
             break;
         case QEvent::MouseButtonPress:
-            if (string) SSCommand_MouseDown(string);
-            if (watched == muteBtn_) MuteBtn_MouseDown();
+            if (string) stringPressed(string);
+            if (watched == muteBtn_) mutePressed();
             break;
         case QEvent::MouseButtonRelease:
-            if (watched == muteBtn_) MuteBtn_MouseUp();
+            if (watched == muteBtn_) muteReleased();
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (PassesThrough(key->key())) break;
             if (string) {
-                SSCommand_KeyDown(string, KeyOnString(key->key()));
+                keyOnString(string, KeyOnString(key->key()));
                 return true;
             }
             // A key held on the pad silences once, not at every repeat.
-            if (watched == muteBtn_ && !key->isAutoRepeat()) MuteBtn_KeyDown();
+            if (watched == muteBtn_ && !key->isAutoRepeat()) muteKey();
             break;
         }
         case QEvent::Shortcut:
@@ -381,7 +368,7 @@ bool TuneFrm::eventFilter(QObject* watched, QEvent* event) {
             // so the string that had it sounds before the silence, not after.
             if (watched == muteBtn_) {
                 muteBtn_->setFocus(Qt::ShortcutFocusReason);
-                MuteBtn_KeyDown();
+                muteKey();
             }
             break;
         case QEvent::FocusOut: {
@@ -389,7 +376,7 @@ bool TuneFrm::eventFilter(QObject* watched, QEvent* event) {
             // window takes over or a popup opens.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (string && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                SSCommand_LostFocus(string);
+                stringLostFocus(string);
             break;
         }
         default:

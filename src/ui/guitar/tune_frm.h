@@ -1,6 +1,6 @@
 // TuneFrm: the Virtual Guitar, a tuning aid and strumming toy. Six strings, each tuned to the
-// chosen note of its list, sound through the MIDI setup window's output port (the first note
-// creates that window, hidden, which opens the ports):
+// chosen note of its list, sound through the MIDI session (the first note brings the MIDI setup
+// window into being, hidden, which opens the ports):
 //   pointer over a string -> the string takes the focus -> it sounds as it loses the focus, to
 //     the next string or to Option1 when the pointer moves on over the bare panel or the mute
 //     pad; a mouse press or a key on a string sounds it at once; the cursor keys move the focus
@@ -26,8 +26,6 @@
 
 namespace tempolan {
 
-class MIDIOutput;
-
 class TuneFrm : public QWidget {
     Q_OBJECT
   public:
@@ -37,28 +35,28 @@ class TuneFrm : public QWidget {
 
     // Fills List1 to List6 with the note names and chooses the default tuning. When a list
     // cannot take its default entry, "ERROR" goes into List1 and the rest is skipped.
-    void FillNoteLists(std::span<const std::string_view> names = NoteList());
+    void fillNoteLists(std::span<const std::string_view> names = NoteList());
 
     int guitarVelocity() const { return guitarVelocity_; }
 
     // Event handlers; `string` is 1 (SSCommand1, top) to 6 (SSCommand6, bottom).
-    void SSCommand_MouseMove(int string);
-    void SSCommand_MouseDown(int string);
-    void SSCommand_KeyDown(int string, StringKey key);
-    void SSCommand_LostFocus(int string);
-    void StringPanel_MouseMove();
-    void MuteBtn_MouseDown();
-    void MuteBtn_KeyDown();
-    void MuteBtn_MouseMove();
-    void MuteBtn_MouseUp();
-    void SSCommand7_Click();
-    void SSCommand8_Click();
-    void SpinButton1_SpinUp();
-    void SpinButton1_SpinDown();
-    void SpinButton2_SpinUp();
-    void SpinButton2_SpinDown();
-    void Label1_Change();
-    void Label3_Change();
+    void pointerOverString(int string);
+    void stringPressed(int string);
+    void keyOnString(int string, StringKey key);
+    void stringLostFocus(int string);
+    void pointerOverStrings();
+    void mutePressed();
+    void muteKey();
+    void pointerOverMute();
+    void muteReleased();
+    void switchPanels();
+    void openMidiSetup();
+    void velocityUp();
+    void velocityDown();
+    void channelUp();
+    void channelDown();
+    void channelShown();
+    void velocityShown();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,7 +68,6 @@ class TuneFrm : public QWidget {
     void playString(int string);
     // Note Offs for every note, 0 to 127, on the guitar channel.
     void muteAll();
-    MIDIOutput* output();
     int stringOf(QObject* watched) const;
     void setLabelText(QLabel* label, const QString& text);
 
@@ -80,15 +77,15 @@ class TuneFrm : public QWidget {
     bool soundedSinceMute_ = false;
     bool closing_ = false;
 
-    QPushButton* ssCommand7_ = nullptr;
+    QPushButton* setBtn_ = nullptr;
     QPushButton* muteBtn_ = nullptr;
     QWidget* stringPanel_ = nullptr;
     QWidget* setPanel_ = nullptr;
     std::array<QPushButton*, kGuitarStrings> strings_{};
     std::array<QListWidget*, kGuitarStrings> lists_{};
-    QLabel* label1_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QRadioButton* option1_ = nullptr;
+    QLabel* channelLbl_ = nullptr;
+    QLabel* velocityLbl_ = nullptr;
+    QRadioButton* restingPlace_ = nullptr;
 };
 
 }  // namespace tempolan

@@ -6,8 +6,8 @@
 
 #include "logic/midi/midi_lists.h"
 #include "logic/timing/numbers.h"
+#include "model/midi_session.h"
 #include "model/program_state.h"
-#include "ui/chord_cue/cq1_frm.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -90,7 +90,7 @@ int ChosenPosition(const QComboBox* box) {
 
 }  // namespace
 
-SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
+SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context), session_(context.midiSession) {
     setObjectName(kName);
     setWindowTitle("Tempolan Pro - MIDI Setup");
     // No title bar of the system's: the panel across the top serves as one.
@@ -99,10 +99,8 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     FillBackground(this, FromColourValue(kButtonFace));
     const QFont small = Font("Arial", 7.5, true);
 
-    in_ = new MIDIInput(context_.midi, this);
-    out_ = new MIDIOutput(context_.midi, this);
-    connect(in_, &MIDIInput::Message, this, &SetMIDIfrm::MIDIInput1_Message);
-    connect(in_, &MIDIInput::Error, this, &SetMIDIfrm::MIDIInput1_Error);
+    connect(&session_, &MidiSession::messageReceived, this,
+            [this](const MidiMessage& m) { showInputLight(m.status); });
 
     titlePanel_ = MakePanel(this, "SSPanel6", QRect(0, 0, 420, 22), QFrame::Raised);
     titlePanel_->setToolTip("sorry - this window can't be moved");
@@ -120,68 +118,65 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     // MIDI in.
     auto* inGroup = MakePanel(this, "SSPanel4", QRect(8, 28, 404, 58), QFrame::Sunken);
     MakeLabel(inGroup, "MidInLbl", "MIDI-IN DEVICE...", QRect(8, 4, 200, 14), small);
-    midInDevCmb_ =
+    inputList_ =
         DeviceBox(inGroup, "MidInDevCmb", QRect(8, 22, 270, 24), "Select MIDI In Device >>>");
-    midInDevCmb_->setAccessibleDescription("The MIDI In device");
-    connect(midInDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidInDevCmb_Click);
+    inputList_->setAccessibleDescription("The MIDI In device");
+    connect(inputList_, &QComboBox::activated, this, &SetMIDIfrm::inputChosen);
     thruCheck_ = new QCheckBox("MIDI THRU", inGroup);
     thruCheck_->setObjectName("MIDIthruCheck");
     thruCheck_->setGeometry(290, 4, 110, 18);
     thruCheck_->setFont(small);
+    connect(thruCheck_, &QCheckBox::toggled, this, [this](bool on) { session_.setThru(on); });
     auto* ledBase = new QLabel(inGroup);
     ledBase->setObjectName("MidiInLEDBase");
     ledBase->setAccessibleName("MIDI In indicator");
     ledBase->setGeometry(292, 26, 20, 20);
     ledBase->setStyleSheet("background: #008000; border-radius: 10px;");
-    midiInLed_ = new QLabel(inGroup);
-    midiInLed_->setObjectName("MidiInLED");
-    midiInLed_->setGeometry(295, 29, 14, 14);
-    midiInLed_->setStyleSheet("background: #00FF00; border-radius: 7px;");
+    inputLight_ = new QLabel(inGroup);
+    inputLight_->setObjectName("MidiInLED");
+    inputLight_->setGeometry(295, 29, 14, 14);
+    inputLight_->setStyleSheet("background: #00FF00; border-radius: 7px;");
     MakeLabel(inGroup, "MidiInLbl", "MIDI IN", QRect(318, 28, 80, 16), small);
 
     // MIDI out.
     auto* outGroup = MakePanel(this, "SSPanel1", QRect(8, 92, 404, 52), QFrame::Sunken);
     MakeLabel(outGroup, "MidOutLbl", "MIDI-OUT DEVICE...", QRect(8, 4, 200, 14), small);
-    midOutDevCmb_ =
+    outputList_ =
         DeviceBox(outGroup, "MidOutDevCmb", QRect(8, 20, 388, 24), "Select MIDI out device >>>");
-    midOutDevCmb_->setAccessibleDescription("The MIDI Out device");
-    connect(midOutDevCmb_, &QComboBox::activated, this, &SetMIDIfrm::MidOutDevCmb_Click);
+    outputList_->setAccessibleDescription("The MIDI Out device");
+    connect(outputList_, &QComboBox::activated, this, &SetMIDIfrm::outputChosen);
 
     // Channel and patch.
     auto* frame = new QGroupBox("OUTPUT CHANNEL AND PATCH SETTINGS", this);
     frame->setObjectName("SSFrame1");
     frame->setGeometry(8, 150, 404, 124);
     frame->setFont(small);
-    metMidiChLbl_ = MakeLabel(frame, "MetMidiChLbl", QString(kDefaultChannelText.data()),
-                              QRect(10, 26, 50, 40), Font("Arial", 20, true), Qt::AlignCenter);
-    metMidiChLbl_->setToolTip("current MIDI channel");
-    GreenOnBlack(metMidiChLbl_);
+    channelLbl_ = MakeLabel(frame, "MetMidiChLbl", QString(kDefaultChannelText.data()),
+                            QRect(10, 26, 50, 40), Font("Arial", 20, true), Qt::AlignCenter);
+    channelLbl_->setToolTip("current MIDI channel");
+    GreenOnBlack(channelLbl_);
     auto* channelSpin = new SpinButton("SpinButton1", 250, frame);
     channelSpin->setGeometry(62, 26, 16, 40);
     channelSpin->setToolTip("set MIDI channel");
     connect(channelSpin, &SpinButton::spinUp, this, [this] {
-        int ch = metMidiChLbl_->text().toInt();
+        int ch = channelLbl_->text().toInt();
         if (ch < 16) setChannelText(QString::number(ch + 1));
     });
     connect(channelSpin, &SpinButton::spinDown, this, [this] {
-        int ch = metMidiChLbl_->text().toInt();
+        int ch = channelLbl_->text().toInt();
         if (ch > 1) setChannelText(QString::number(ch - 1));
     });
-    soundList_ = new QListWidget(frame);
-    soundList_->setObjectName("lst_sound_list");
-    soundList_->setGeometry(88, 20, 236, 96);
-    soundList_->setToolTip("patch list for current MIDI channel");
-    GreenOnBlack(soundList_);
-    connect(soundList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        out_->setStatus(192 + context_.state.Midi.ClickChannel);
-        out_->setData1(soundList_->row(item));
-        out_->setData2(0);
-        out_->setExtra(0);
-        out_->send();
+    patchList_ = new QListWidget(frame);
+    patchList_->setObjectName("lst_sound_list");
+    patchList_->setGeometry(88, 20, 236, 96);
+    patchList_->setToolTip("patch list for current MIDI channel");
+    GreenOnBlack(patchList_);
+    connect(patchList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        session_.send({192 + session_.channel(), patchList_->row(item), 0});
     });
     auto mode = [this](PatchListMode m) {
         context_.state.Midi.PatchListMode = m;
-        FillPatchList();
+        fillPatchList();
     };
     connect(MakeButton(frame, "SSCommand6", "&GM", QRect(334, 20, 62, 26), "General MIDI patches"),
             &QPushButton::clicked, this, [mode] { mode(PatchListMode::GeneralMidi); });
@@ -197,12 +192,12 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
     MakeLabel(clicks, "MetOptLbl", "METRONOME OPTIONS", QRect(8, 2, 200, 14), small);
     MakeLabel(clicks, "DnBtLbl", "DOWNBEAT", QRect(8, 18, 100, 14), small);
     MakeLabel(clicks, "CountLbl", "TIME COUNT", QRect(206, 18, 100, 14), small);
-    dnBtCombo_ = NoteBox(clicks, "DnBtCombo", QRect(8, 34, 104, 22), "downbeat sound");
-    dnBtVelTxt_ = VelocityBox(clicks, "DnBtVelTxt", kDefaultDownbeatVelocityText.data(),
-                              QRect(116, 34, 36, 22));
-    countCombo_ = NoteBox(clicks, "CountCombo", QRect(206, 34, 104, 22), "count sound");
-    countVelTxt_ = VelocityBox(clicks, "CountVelTxt", kDefaultCountVelocityText.data(),
-                               QRect(314, 34, 36, 22));
+    downbeatNote_ = NoteBox(clicks, "DnBtCombo", QRect(8, 34, 104, 22), "downbeat sound");
+    downbeatVelocity_ = VelocityBox(clicks, "DnBtVelTxt", kDefaultDownbeatVelocityText.data(),
+                                    QRect(116, 34, 36, 22));
+    countNote_ = NoteBox(clicks, "CountCombo", QRect(206, 34, 104, 22), "count sound");
+    countVelocity_ = VelocityBox(clicks, "CountVelTxt", kDefaultCountVelocityText.data(),
+                                 QRect(314, 34, 36, 22));
     auto velocitySpin = [this, clicks](const char* name, int x, QLineEdit* box) {
         auto* spin = new SpinButton(name, 250, clicks);
         spin->setGeometry(x, 34, 14, 22);
@@ -214,29 +209,36 @@ SetMIDIfrm::SetMIDIfrm(AppContext& context) : context_(context) {
             box->setText(Q(FormatGeneral(RoundHalfEven(LeadingValue(S(box->text()))) - 1)));
         });
     };
-    velocitySpin("SpinButton2", 154, dnBtVelTxt_);
-    velocitySpin("SpinButton3", 352, countVelTxt_);
-    connect(dnBtVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(dnBtVelTxt_); });
-    connect(countVelTxt_, &QLineEdit::textChanged, this, [this] { velocityChanged(countVelTxt_); });
-    tstDnBtCmd_ = MakeButton(clicks, "TstDnBtCmd", "", QRect(172, 34, 20, 22), "test sound");
-    tstCountCmd_ = MakeButton(clicks, "TstCountCmd", "", QRect(370, 34, 20, 22), "test sound");
+    velocitySpin("SpinButton2", 154, downbeatVelocity_);
+    velocitySpin("SpinButton3", 352, countVelocity_);
+    connect(downbeatVelocity_, &QLineEdit::textChanged, this, [this] { velocityChanged(true); });
+    connect(countVelocity_, &QLineEdit::textChanged, this, [this] { velocityChanged(false); });
+    for (bool downbeat : {true, false}) {
+        QComboBox* box = downbeat ? downbeatNote_ : countNote_;
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, downbeat] { noteChanged(downbeat); });
+        connect(box, &QComboBox::currentTextChanged, this,
+                [this, downbeat] { noteChanged(downbeat); });
+    }
+    testDownbeatBtn_ = MakeButton(clicks, "TstDnBtCmd", "", QRect(172, 34, 20, 22), "test sound");
+    testCountBtn_ = MakeButton(clicks, "TstCountCmd", "", QRect(370, 34, 20, 22), "test sound");
 
     // The MIDI buttons.
     connect(MakeButton(this, "SSCommand1", "&NOTES OFF", QRect(8, 350, 92, 24),
                        "kill any existing notes"),
-            &QPushButton::clicked, this, &SetMIDIfrm::NotesOff_Click);
+            &QPushButton::clicked, this, &SetMIDIfrm::notesOff);
     connect(MakeButton(this, "MIDIoffBtn", "&CLOSE MIDI", QRect(106, 350, 92, 24),
                        "terminate MIDI access"),
-            &QPushButton::clicked, this, &SetMIDIfrm::CloseMidi_Click);
+            &QPushButton::clicked, this, &SetMIDIfrm::closeMidi);
     connect(MakeButton(this, "ResetMidiDevsBtn", "&TOTAL RESET", QRect(204, 350, 104, 24),
                        "reset MIDI system "),
-            &QPushButton::clicked, this, &SetMIDIfrm::TotalReset_Click);
+            &QPushButton::clicked, this, &SetMIDIfrm::totalReset);
     okBtn_ = MakeButton(this, "SSCommand3", "&OK", QRect(340, 350, 72, 24));
     connect(okBtn_, &QPushButton::clicked, this, &QWidget::hide);
 
     // Watched only once every control the filter compares with exists.
-    for (QWidget* w :
-         {titlePanel_, static_cast<QWidget*>(tstDnBtCmd_), static_cast<QWidget*>(tstCountCmd_)})
+    for (QWidget* w : {titlePanel_, static_cast<QWidget*>(testDownbeatBtn_),
+                       static_cast<QWidget*>(testCountBtn_)})
         w->installEventFilter(this);
     new StatusTips(this, kTips, context_.control);
 }
@@ -246,177 +248,109 @@ SetMIDIfrm::~SetMIDIfrm() = default;
 void SetMIDIfrm::load() {
     KeepOnTop(this);
     context_.state.Midi.PatchListMode = PatchListMode::GeneralMidi;
-    FillPatchList();
+    fillPatchList();
     buildDeviceLists();
-    FillNoteCombos();
-    in_->start();
+    fillNoteLists();
+    velocityChanged(true);
+    velocityChanged(false);
+    session_.startInput();
     thruCheck_->setChecked(true);
-    midiInLed_->hide();
-    setChannelText(metMidiChLbl_->text());
+    session_.setThru(true);
+    inputLight_->hide();
+    setChannelText(channelLbl_->text());
     CentreWindow(this);
 }
 
 void SetMIDIfrm::setChannelText(const QString& text) {
-    metMidiChLbl_->setText(text);
-    context_.state.Midi.ClickChannel = static_cast<std::int16_t>(text.toInt() - 1);
+    channelLbl_->setText(text);
+    session_.setChannel(text.toInt() - 1);
 }
 
-void SetMIDIfrm::FillPatchList() {
-    soundList_->clear();
+void SetMIDIfrm::fillPatchList() {
+    patchList_->clear();
     for (std::string_view name : PatchList(context_.state.Midi.PatchListMode))
-        soundList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    soundList_->setCurrentRow(-1);
+        patchList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    patchList_->setCurrentRow(-1);
 }
 
-void SetMIDIfrm::FillNoteCombos() {
-    for (QComboBox* box : {dnBtCombo_, countCombo_}) {
+void SetMIDIfrm::fillNoteLists() {
+    for (QComboBox* box : {downbeatNote_, countNote_}) {
         box->clear();
         for (std::string_view name : NoteList())
             box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
-    dnBtCombo_->setCurrentIndex(kDefaultDownbeatEntry);
-    countCombo_->setCurrentIndex(kDefaultCountEntry);
+    downbeatNote_->setCurrentIndex(kDefaultDownbeatEntry);
+    countNote_->setCurrentIndex(kDefaultCountEntry);
 }
 
-// ---- Device lists and ports --------------------------------------------------------------
+// ---- Devices and ports ---------------------------------------------------------------------
 
 void SetMIDIfrm::buildDeviceLists() {
-    midOutDevCmb_->clear();
-    int outputs = out_->deviceCount();
-    for (int d = -1; d < outputs; ++d) {
-        out_->selectDevice(d);
-        midOutDevCmb_->addItem(out_->deviceName());
-    }
-    midOutDevCmb_->setCurrentIndex(0);
-    out_->selectDevice(-1);
-    MidOutDevCmb_Click();
+    outputList_->clear();
+    outputList_->addItems(session_.outputNames());
+    outputList_->setCurrentIndex(0);
+    session_.openOutput(-1);
 
-    midInDevCmb_->clear();
-    int inputs = in_->deviceCount();
-    for (int d = 0; d < inputs; ++d) {
-        in_->selectDevice(d);
-        midInDevCmb_->addItem(in_->deviceName());
-    }
-    midInDevCmb_->setCurrentIndex(0);
+    inputList_->clear();
+    const QStringList inputs = session_.inputNames();
+    inputList_->addItems(inputs);
+    inputList_->setCurrentIndex(0);
     // The empty list keeps its prompt; the prompt's tip says why it offers nothing.
-    midInDevCmb_->setToolTip(inputs == 0 ? kNoInputDeviceTip : QString());
-    MidInDevCmb_Click();
+    inputList_->setToolTip(inputs.isEmpty() ? kNoInputDeviceTip : QString());
+    inputChosen();
 }
 
-void SetMIDIfrm::MidOutDevCmb_Click() {
-    // A closed port is reopened on a new choice only when it was on the program's own port.
-    if (out_->device() != -1 && !out_->isOpen()) return;
-    out_->close();
-    out_->selectDevice(midOutDevCmb_->currentIndex() - 1);
-    out_->open();
+void SetMIDIfrm::outputChosen() {
+    session_.chooseOutput(outputList_->currentIndex() - 1);
 }
 
-void SetMIDIfrm::MidInDevCmb_Click() {
-    if (in_->isOpen()) in_->close();
-    in_->selectDevice(midInDevCmb_->currentIndex());
-    in_->open();
-    // Once input has been seen, choosing a device brings Chord Cue's chord display back.
-    if (context_.state.MidiIn.Status != 0) context_.forms.get<CQ1Frm>()->RestoreChordDisplay();
+void SetMIDIfrm::inputChosen() {
+    session_.openInput(inputList_->currentIndex());
 }
 
-void SetMIDIfrm::MIDIInput1_Message() {
-    MidiInMessage& m = context_.state.MidiIn;
-    while (in_->waitingCount() > 0) {
-        m.Status = static_cast<std::int16_t>(in_->currentStatus());
-        m.Data1 = static_cast<std::int16_t>(in_->currentData1());
-        m.Data2 = static_cast<std::int16_t>(in_->currentData2());
-        if (thruCheck_->isChecked()) {
-            out_->setStatus(m.Status);
-            out_->setData1(m.Data1);
-            out_->setData2(m.Data2);
-            out_->send();
-        }
-        // Chord Cue takes the note messages while it is shown. A closed Chord Cue is not
-        // shown, and asking does not bring it back: its load would cut every sounding note
-        // with a Note Off on channel 1 in the middle of what is played through THRU.
-        CQ1Frm* chordCue = context_.forms.find<CQ1Frm>();
-        if (chordCue && chordCue->isVisible() && m.Status >= 128 && m.Status <= 159)
-            chordCue->GetInNote(m.Status, m.Data1);
-        in_->discard();
-    }
-    if (m.Status >= 144 && m.Status <= 159) midiInLed_->show();
-    if (m.Status >= 128 && m.Status <= 143) midiInLed_->hide();
+void SetMIDIfrm::showInputLight(int status) {
+    if (status >= 144 && status <= 159) inputLight_->show();
+    if (status >= 128 && status <= 143) inputLight_->hide();
 }
 
-void SetMIDIfrm::MIDIInput1_Error(int code, const QString&) {
-    // Nothing shows here; Chord Cue turns to its no-input warning.
-    if (code != 0 && code != 8) context_.forms.get<CQ1Frm>()->ShowNoMidiInput();
+void SetMIDIfrm::notesOff() {
+    session_.allNotesOff(0);
 }
 
-void SetMIDIfrm::NotesOff_Click() {
-    for (int note = 0; note <= 127; ++note) {
-        out_->setStatus(128);
-        out_->setData1(note);
-        out_->send();
-    }
+void SetMIDIfrm::closeMidi() {
+    session_.closePorts();
 }
 
-void SetMIDIfrm::CloseMidi_Click() {
-    in_->stop();
-    in_->close();
-    out_->stop();
-    out_->close();
-}
-
-void SetMIDIfrm::unload() {
-    in_->stop();
-    in_->close();
-    out_->close();
-}
-
-void SetMIDIfrm::TotalReset_Click() {
-    NotesOff_Click();
-    in_->stop();
-    in_->close();
-    out_->stop();
-    out_->reset();
-    out_->close();
-    unload();
+void SetMIDIfrm::totalReset() {
+    session_.totalReset();
     Forms& forms = context_.forms;
     forms.destroy(kName);
     forms.get<SetMIDIfrm>()->show();
 }
 
-// ---- Clicks and settings -------------------------------------------------------------------
+// ---- Clicks --------------------------------------------------------------------------------
 
-void SetMIDIfrm::click(QComboBox* note, QLineEdit* velocity) {
-    out_->setStatus(144 + context_.state.Midi.ClickChannel);
-    out_->setData2(static_cast<int>(RoundHalfEven(LeadingValue(S(velocity->text())))));
-    out_->setData1(NoteNumberAt(ChosenPosition(note)));
-    out_->setExtra(0);
-    out_->send();
+void SetMIDIfrm::noteChanged(bool downbeat) {
+    session_.setClickNote(downbeat,
+                          NoteNumberAt(ChosenPosition(downbeat ? downbeatNote_ : countNote_)));
 }
 
-void SetMIDIfrm::MBtTop() {
-    click(dnBtCombo_, dnBtVelTxt_);
-}
-void SetMIDIfrm::MBtBtm() {
-    click(countCombo_, countVelTxt_);
-}
-
-void SetMIDIfrm::velocityChanged(QLineEdit* box) {
+void SetMIDIfrm::velocityChanged(bool downbeat) {
+    QLineEdit* box = downbeat ? downbeatVelocity_ : countVelocity_;
     QString corrected = Q(CorrectedVelocityText(S(box->text())));
     if (corrected != box->text()) box->setText(corrected);
+    session_.setClickVelocity(downbeat,
+                              static_cast<int>(RoundHalfEven(LeadingValue(S(box->text())))));
 }
 
 bool SetMIDIfrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == titlePanel_ && event->type() == QEvent::MouseButtonDblClick) hide();
-    if (watched == tstDnBtCmd_ || watched == tstCountCmd_) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            if (watched == tstDnBtCmd_)
-                MBtTop();
-            else
-                MBtBtm();
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            // The test note ends with a Note Off reusing the held note and velocity.
-            out_->setStatus(128 + context_.state.Midi.ClickChannel);
-            out_->send();
-        }
+    if (watched == testDownbeatBtn_ || watched == testCountBtn_) {
+        const bool downbeat = watched == testDownbeatBtn_;
+        if (event->type() == QEvent::MouseButtonPress)
+            session_.playClick(downbeat);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            session_.endClick(downbeat);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -427,7 +361,7 @@ void SetMIDIfrm::showEvent(QShowEvent* event) {
 }
 
 void SetMIDIfrm::closeEvent(QCloseEvent* event) {
-    // Closing only hides the window; it lives on with its ports.
+    // Closing only hides the window.
     event->ignore();
     hide();
 }

@@ -1,10 +1,11 @@
-// SetMIDIfrm: the MIDI setup window. It owns the program's two ports and routes MIDI:
+// SetMIDIfrm: the MIDI setup window, the editor of the program's MIDI session. Its controls
+// show and set the session's devices, THRU switch, channel, click notes and velocities:
 //   load -> device lists -> output opened on the program's own port (device -1), input on
-//   device 0 and started
-//   incoming message -> MidiInMessage -> MIDI THRU to the output, unchanged -> the MIDI-in
-//   light
-// It sounds the metronome's MIDI clicks (MBtTop, MBtBtm) and sends patch changes. Closing only
-// hides it; "&TOTAL RESET" destroys it and creates it afresh with its defaults.
+//   device 0 and started, the session's settings taken from the controls' defaults
+//   incoming message -> the MIDI-in light
+// A click in the patch list sends a patch change; the test buttons play a click while held.
+// Closing only hides it; "&TOTAL RESET" resets the session's ports, destroys the window and
+// creates it afresh with its defaults.
 #pragma once
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "platform/midi_ports.h"
 #include "ui/widgets/app_context.h"
 
 namespace tempolan {
@@ -28,21 +28,14 @@ class SetMIDIfrm : public QWidget {
     ~SetMIDIfrm() override;
     void load();
 
-    MIDIInput* input() const { return in_; }
-    MIDIOutput* output() const { return out_; }
+    void fillNoteLists();
+    void fillPatchList();
 
-    void MBtTop();
-    void MBtBtm();
-    void FillNoteCombos();
-    void FillPatchList();
-
-    void MidOutDevCmb_Click();
-    void MidInDevCmb_Click();
-    void MIDIInput1_Message();
-    void MIDIInput1_Error(int code, const QString& text);
-    void NotesOff_Click();
-    void CloseMidi_Click();
-    void TotalReset_Click();
+    void outputChosen();
+    void inputChosen();
+    void notesOff();
+    void closeMidi();
+    void totalReset();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,26 +44,25 @@ class SetMIDIfrm : public QWidget {
 
   private:
     void buildDeviceLists();
-    void click(QComboBox* note, QLineEdit* velocity);
-    void velocityChanged(QLineEdit* box);
+    void noteChanged(bool downbeat);
+    void velocityChanged(bool downbeat);
     void setChannelText(const QString& text);
-    void unload();
+    void showInputLight(int status);
 
     AppContext& context_;
-    MIDIInput* in_ = nullptr;
-    MIDIOutput* out_ = nullptr;
-    QComboBox* midInDevCmb_ = nullptr;
-    QComboBox* midOutDevCmb_ = nullptr;
-    QLabel* metMidiChLbl_ = nullptr;
-    QListWidget* soundList_ = nullptr;
-    QComboBox* dnBtCombo_ = nullptr;
-    QComboBox* countCombo_ = nullptr;
-    QLineEdit* dnBtVelTxt_ = nullptr;
-    QLineEdit* countVelTxt_ = nullptr;
-    QPushButton* tstDnBtCmd_ = nullptr;
-    QPushButton* tstCountCmd_ = nullptr;
+    MidiSession& session_;
+    QComboBox* inputList_ = nullptr;
+    QComboBox* outputList_ = nullptr;
+    QLabel* channelLbl_ = nullptr;
+    QListWidget* patchList_ = nullptr;
+    QComboBox* downbeatNote_ = nullptr;
+    QComboBox* countNote_ = nullptr;
+    QLineEdit* downbeatVelocity_ = nullptr;
+    QLineEdit* countVelocity_ = nullptr;
+    QPushButton* testDownbeatBtn_ = nullptr;
+    QPushButton* testCountBtn_ = nullptr;
     QCheckBox* thruCheck_ = nullptr;
-    QWidget* midiInLed_ = nullptr;
+    QWidget* inputLight_ = nullptr;
     QPushButton* okBtn_ = nullptr;
     QWidget* titlePanel_ = nullptr;
 };

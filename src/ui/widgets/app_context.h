@@ -11,6 +11,7 @@ namespace tempolan {
 class Forms;
 class TimingModel;
 class Metronome;
+class MidiSession;
 struct ProgramState;
 class MidiBackend;
 class SoundPlayer;
@@ -38,6 +39,7 @@ struct AppContext {
     Forms& forms;
     TimingModel& timing;
     Metronome& metronome;
+    MidiSession& midiSession;
     ProgramState& state;
     MidiBackend& midi;
     SoundPlayer& sound;
