@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     const std::uint64_t us0 = recorder.timeUs();
 
     // ---- MIDI click ----
-    main->MidClikMnu_Click();
+    main->toggleMidiClick();
     midi->hide();
     QTimer plain;
     plain.setTimerType(Qt::PreciseTimer);
@@ -142,10 +142,10 @@ int main(int argc, char** argv) {
         tempolan.midiSession.send({153, 99, 100});
     });
     recorder.take();
-    main->MetroOnOff();
+    main->toggleMetronome();
     plain.start();
     RunFor(seconds * 1000);
-    main->MetroOnOff();
+    main->toggleMetronome();
     plain.stop();
     RunFor(300);
     std::vector<double> program, baseline;
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     std::printf("  (the server's frame counter ran %+.0f ppm against the system clock)\n",
                 (frames / expected - 1) * 1e6);
     std::fflush(stdout);
-    main->MidClikMnu_Click();
+    main->toggleMidiClick();
 
     // ---- Audio click ----
     tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
@@ -198,15 +198,15 @@ int main(int argc, char** argv) {
         });
         busy.start();
         if (scheduled) {
-            main->AudiOutMnu_Click();
-            main->MetroOnOff();
+            main->toggleAudioClick();
+            main->toggleMetronome();
         } else {
             immediate.setEnabled(true);
         }
         RunFor(seconds * 1000);
         if (scheduled) {
-            main->MetroOnOff();
-            main->AudiOutMnu_Click();
+            main->toggleMetronome();
+            main->toggleAudioClick();
         }
         immediate.setEnabled(false);
         busy.stop();

@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
     }
 
     main->findChild<QLineEdit*>("TempoTxt")->setText("180");
-    main->MidClikMnu_Click();
+    main->toggleMidiClick();
     midi->hide();
     main->findChild<QAction*>("ChordCueMnu")->trigger();
     RunFor(500);
@@ -417,7 +417,7 @@ int main(int argc, char** argv) {
     std::atomic<std::int64_t> nextCheckNs{std::numeric_limits<std::int64_t>::max()};
     std::atomic<int> checks{0};
     CheckWatch checkWatch(cue->memoryTimer(), nextCheckNs, checks);
-    main->MetroOnOff();
+    main->toggleMetronome();
     RunFor(500);
     recorder.take();
     recorder.takeSent();
@@ -455,7 +455,7 @@ int main(int argc, char** argv) {
     const std::int64_t chordsFromNs = SteadyNowNs();
     const int checks0 = checks.load();
     play([&] { keyboard.playChanges(kChanges); });
-    main->MetroOnOff();
+    main->toggleMetronome();
     const std::vector<JackRecorder::Event> sent = recorder.takeSent();
     const std::int64_t offset1 = SteadyMinusJackNs(recorder);
     const Played& played = keyboard.played;

@@ -46,13 +46,13 @@ struct RealMidiRun {
         Setup()->show();
         App().midiSession.playClick(true);
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         for (int i = 0; i < 3; ++i) App().metronome.regT()->tick();
         QTest::mouseClick(In<QPushButton>("SSCommand1"), Qt::LeftButton);
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::mouseClick(In<QPushButton>("MIDIoffBtn"), Qt::LeftButton);
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
     }
 };
 
@@ -104,11 +104,11 @@ class MidiFailures : public QObject {
         QCOMPARE(In<QComboBox>("MidInDevCmb")->count(), 0);
         QCOMPARE(In<QComboBox>("MidOutDevCmb")->count(), 1);  // the program's own port's entry
         QVERIFY(!App().midiSession.output().isOpen());
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         App().metronome.regT()->tick();
         App().metronome.regT()->tick();
         QCOMPARE(run.sound->beeps, 3);
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         run.exercise();
         TestJackServer server;
         QVERIFY2(RecoversOnANewServer(server, "after-none"), "no click arrived after the reset");
@@ -184,7 +184,7 @@ class MidiFailures : public QObject {
         const TimingState timing = App().timing.state;
 
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         std::size_t passed = 0;  // notes back through THRU before the kill
         int sent = 0;
         bool killed = false;
@@ -241,7 +241,7 @@ class MidiFailures : public QObject {
         QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
         QCOMPARE(App().timing.state.BeatsPerBar, timing.BeatsPerBar);
         QCOMPARE(App().timing.state.DelayMs, timing.DelayMs);
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
         run.exercise();
         QVERIFY2(RecoversOnANewServer(server, "killed"), "no click arrived after the reset");
@@ -269,7 +269,7 @@ class MidiFailures : public QObject {
         const QString tempo = Main()->findChild<QLineEdit*>("TempoTxt")->text();
         Main()->findChild<QAction*>("AudiOutMnu")->trigger();
         QVERIFY(App().metronome.state.AudioClick);
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         QVERIFY2(listener.connectFrom("Tempolan Pro", true),
                  "the click's stream is not on the server");
         // Ticks by hand carry their due moments, half a second apart from the start: the
@@ -293,13 +293,13 @@ class MidiFailures : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::mouseClick(In<QPushButton>("ResetMidiDevsBtn"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Main()->MetroOnOff();
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
+        Main()->toggleMetronome();
         for (int i = 0; i < 4; ++i) {
             App().metronome.regT()->tick();
             QCoreApplication::processEvents();
         }
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         QVERIFY(Main()->isVisible());
         QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);
         QVERIFY2(RecoversOnANewServer(server, "killed-audio"), "no click arrived after the reset");

@@ -99,9 +99,9 @@ class MidiOverJack : public QObject {
 
     void metronomeMidiClick_firstBar() {
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         for (int i = 0; i < 4; ++i) App().metronome.regT()->tick();
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         QVERIFY(receive(4));
         QCOMPARE(received_,
                  (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));

@@ -169,7 +169,7 @@ class MidiOverPipeWire : public QObject {
         const QString tempo = Main()->findChild<QLineEdit*>("TempoTxt")->text();
 
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         for (int i = 0; i < 200; ++i)
             keyboard->send({static_cast<unsigned char>(i % 2 ? 128 : 144), 60, 100});
         App().metronome.regT()->tick();
@@ -183,7 +183,7 @@ class MidiOverPipeWire : public QObject {
             keyboard->send({144, 64, 100});
             QCoreApplication::processEvents();
         }
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         QVERIFY(!App().state.Ended);
         QVERIFY(Main()->isVisible());
         QCOMPARE(Main()->findChild<QLineEdit*>("TempoTxt")->text(), tempo);

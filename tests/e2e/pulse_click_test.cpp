@@ -54,11 +54,11 @@ class ClickOverPulse : public QObject {
         QTest::qWait(1000);
         // Two bars at 120 bpm: the ticks carry their due moments, half a second apart, so the
         // clicks sound then although the ticks are handled back to back.
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         constexpr int kClicks = 8;
         for (int i = 0; i < kClicks; ++i) App().metronome.regT()->tick();
         QTest::qWait(kClicks * 500 + 3000);  // the clicks, played out in real time
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         recording.terminate();
         QVERIFY(recording.waitForFinished(10000));
         const QByteArray raw = recording.readAllStandardOutput();

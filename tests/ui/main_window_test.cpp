@@ -197,10 +197,10 @@ class MainWindowTest : public ShownProgramTest {
 
         QSignalSpy flash(&App().metronome, &Metronome::beatFlash);
         QSignalSpy strip(&App().metronome, &Metronome::beatStripHidden);
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         App().metronome.regT()->tick();
         QCOMPARE(flash.last().at(0).toInt(), 0x0000FF);  // red on the downbeat
-        Main()->MetroOnOff();
+        Main()->toggleMetronome();
         QCOMPARE(strip.count(), 1);
     }
 

@@ -150,7 +150,7 @@ class MetronomeTest : public ShownProgramTest {
                 run_->midi->clearSent();
             }
             Main()->setStatusText("");
-            Main()->MetroOnOff();
+            Main()->toggleMetronome();
             const int before = run_->sound->beeps;
             Tick(2);
             QCOMPARE(run_->sound->beeps - before, 3);  // the beep's own once, then twice
@@ -163,7 +163,7 @@ class MetronomeTest : public ShownProgramTest {
             Entry(c.menu)->trigger();
             Tick();
             QCOMPARE(Main()->statusText(), c.tip);
-            Main()->MetroOnOff();
+            Main()->toggleMetronome();
         }
         QVERIFY(run_->sound->played.empty());
         QVERIFY(run_->midi->sent.empty());

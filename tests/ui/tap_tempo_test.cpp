@@ -125,7 +125,7 @@ class TapTempoTest : public ShownProgramTest {
         QCOMPARE(QApplication::focusWidget(), In("TapBtn"));
 
         // The help viewer switches the timer off; the next activation switches it on.
-        Tap()->TimerOff();
+        Tap()->pauseTapTimer();
         QVERIFY(!timer->tick());
         Main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Main()));

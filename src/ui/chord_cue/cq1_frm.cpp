@@ -12,7 +12,11 @@
 #include "model/midi_session.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
+#include "ui/guitar/tune_frm.h"
 #include "ui/main/main_frm.h"
+#include "ui/midi_setup/set_midi_frm.h"
+#include "ui/stopwatch/x_frm.h"
+#include "ui/tap_tempo/tap_temp_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -22,6 +26,12 @@
 
 namespace tempolan {
 namespace {
+
+// Brings a window into being (hidden) when it does not exist yet; the caller shows it.
+template <class T>
+QWidget* Touch(Forms& forms) {
+    return forms.get<T>();
+}
 
 const QColor kGreen(0, 255, 0);
 const QColor kDarkGreen = FromColourValue(0x008000);
@@ -195,21 +205,21 @@ void CQ1Frm::buildStrip() {
     // The tool buttons: two rows of three.
     auto* tools =
         Panel(strip_, "SSPanel3", TwRect(3360, 360, 3030, 705), FromColourValue(kButtonFace));
-    // Each opens a window by name, or runs a routine of this window.
+    // Each shows a window, or runs a routine of this window.
     struct Tool {
         const char* name;
         const char* caption;
         const char* tip;
-        const char* window;
+        QWidget* (*window)(Forms&);
         void (CQ1Frm::*click)();
     };
     const Tool toolRows[] = {
         {"SSCommand2", "Main", "main window", nullptr, &CQ1Frm::showMainWindow},
-        {"GtBtn", "Guitar", "Virtual Guitar", "TuneFrm", nullptr},
-        {"SSCommand3", "Tap", "check or set tempo", "TapTempFrm", nullptr},
-        {"SSCommand4", "Watch", "Stopwatch", "XFrm", nullptr},
+        {"GtBtn", "Guitar", "Virtual Guitar", &Touch<TuneFrm>, nullptr},
+        {"SSCommand3", "Tap", "check or set tempo", &Touch<TapTempFrm>, nullptr},
+        {"SSCommand4", "Watch", "Stopwatch", &Touch<XFrm>, nullptr},
         {"SSCommand5", "Click", "start/stop metronome ", nullptr, &CQ1Frm::toggleMetronome},
-        {"SSCommand6", "MIDI", "MIDI Setup", "SetMIDIfrm", nullptr},
+        {"SSCommand6", "MIDI", "MIDI Setup", &Touch<SetMIDIfrm>, nullptr},
     };
     const QFont small = Font("Arial", 7.5, true);
     for (int i = 0; i < 6; ++i) {
@@ -222,7 +232,7 @@ void CQ1Frm::buildStrip() {
             connect(b, &QPushButton::clicked, this, t.click);
         else
             connect(b, &QPushButton::clicked, this,
-                    [this, window = t.window] { showWindow(window); });
+                    [this, window = t.window] { window(context_.forms)->show(); });
     }
 
     beatStrip_ = Panel(strip_, "FlashPanel", TwRect(3375, 45, 3000, 300), Qt::black);
@@ -323,7 +333,7 @@ void CQ1Frm::resetNoteMemory() {
 void CQ1Frm::checkNoteMemory() {
     if (!context_.state.Chords.CheckNoteMemory()) return;
     resetNoteMemory();
-    QWidget* tapTempo = context_.forms.find("TapTempFrm");
+    QWidget* tapTempo = context_.forms.find<TapTempFrm>();
     if (!tapTempo || !tapTempo->isVisible()) resetBtn_->setFocus();
 }
 
@@ -357,7 +367,7 @@ void CQ1Frm::setTempoPanelWidth(double twips) {
 void CQ1Frm::toggleMetronome() {
     tempoPanel_->show();
     while (tempoPanelWidth_ < 975) setTempoPanelWidth(tempoPanelWidth_ + 30);
-    context_.forms.get<MainFrm>()->MetroOnOff();
+    context_.forms.get<MainFrm>()->toggleMetronome();
     if (context_.metronome.isRunning()) beatStrip_->show();
 }
 
@@ -370,10 +380,6 @@ void CQ1Frm::showMainWindow() {
     QWidget* main = context_.forms.get<MainFrm>();
     main->show();
     main->showNormal();
-}
-
-void CQ1Frm::showWindow(const char* name) {
-    if (QWidget* w = context_.forms.get(name)) w->show();
 }
 
 void CQ1Frm::layOut() {

@@ -58,7 +58,6 @@ class CQ1Frm : public QWidget, public ColouredWindow {
     void lastNoteChanged();
     void setTempoPanelWidth(double twips);
     void showMainWindow();
-    void showWindow(const char* name);
 
     AppContext& context_;
     QWidget* strip_ = nullptr;

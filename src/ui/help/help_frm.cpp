@@ -225,7 +225,7 @@ void HelpFrm::load() {
 void HelpFrm::openingSteps() {
     // The tap clock would run on behind the viewer; Tap Tempo switches it on again when it is
     // next activated.
-    if (auto* tapTempo = context_.forms.find<TapTempFrm>()) tapTempo->TimerOff();
+    if (auto* tapTempo = context_.forms.find<TapTempFrm>()) tapTempo->pauseTapTimer();
     shutter_->setText(kShutterText);
     shutter_->hide();
     move(Tw(kLeft), Tw(kTop));

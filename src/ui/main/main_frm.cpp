@@ -16,6 +16,7 @@
 #include "ui/help/help_frm.h"
 #include "ui/main/echo_grid.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/midi_setup/set_midi_frm.h"
 #include "ui/prefs/colour_frm.h"
 #include "ui/print/print_dialg_frm.h"
 #include "ui/sample_calc/samp_calc_frm.h"
@@ -343,15 +344,16 @@ void MainFrm::buildMenus() {
         {"OptionsMnu", Kind::Checkable, "ShowGridMnu", "Show &Grid", "Ctrl+G",
          &MainFrm::toggleGrid},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
-        {"OptionsMnu", Kind::Checkable, "MetroMnu", "Clic&k On", "Ctrl+K", &MainFrm::MetroOnOff},
+        {"OptionsMnu", Kind::Checkable, "MetroMnu", "Clic&k On", "Ctrl+K",
+         &MainFrm::toggleMetronome},
         {"OptionsMnu", Kind::Checkable, "MidClikMnu", "MIDI Cl&ick", "Ctrl+I",
-         &MainFrm::MidClikMnu_Click},
+         &MainFrm::toggleMidiClick},
         {"OptionsMnu", Kind::Checkable, "AudiOutMnu", "Audi&o Click", "Ctrl+O",
-         &MainFrm::AudiOutMnu_Click},
+         &MainFrm::toggleAudioClick},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Entry, "PrintingMnu", "&Printing", "Ctrl+P", &MainFrm::openPrinting},
         {"OptionsMnu", Kind::Entry, "MidiSetupMnu", "&MIDI Setup", "Ctrl+M",
-         &MainFrm::MidiSetupMnu_Click},
+         &MainFrm::openMidiSetup},
         {"OptionsMnu", Kind::Separator, "", "", "", nullptr},
         {"OptionsMnu", Kind::Entry, "ExitMnu", "E&xit", "Ctrl+X", &MainFrm::exitFromMenu},
         {"AccessoriesMnu", Kind::Entry, "ChordCueMnu", "Chord C&ue", "Ctrl+Q",
@@ -428,8 +430,8 @@ void MainFrm::openPrinting() {
     context_.state.Requests.PrintRequested = true;
     context_.forms.present<PrintDialgFrm>();
 }
-void MainFrm::MidiSetupMnu_Click() {
-    context_.forms.get("SetMIDIfrm")->show();
+void MainFrm::openMidiSetup() {
+    context_.forms.get<SetMIDIfrm>()->show();
 }
 void MainFrm::openSampleCalculator() {
     context_.forms.present<SampCalcFrm>();
@@ -795,7 +797,7 @@ void MainFrm::startCalculator() {
 
 // ---- Metronome ------------------------------------------------------------------------
 
-void MainFrm::MetBtnUp_Click() {
+void MainFrm::startMetronome() {
     metronome_.start(MetronomePeriod(timing_, metCheck_->isChecked()));
     metBtnDn_->show();
     metBtnDn_->raise();
@@ -803,7 +805,7 @@ void MainFrm::MetBtnUp_Click() {
     metroMnu_->setChecked(true);
 }
 
-void MainFrm::MetBtnDn_Click() {
+void MainFrm::stopMetronome() {
     metronome_.stop();
     metBtnUp_->show();
     metBtnUp_->raise();
@@ -811,25 +813,25 @@ void MainFrm::MetBtnDn_Click() {
     metroMnu_->setChecked(false);
 }
 
-void MainFrm::MetroOnOff() {
+void MainFrm::toggleMetronome() {
     if (!metronome_.isRunning()) {
-        MetBtnUp_Click();
+        startMetronome();
     } else {
-        MetBtnDn_Click();
+        stopMetronome();
         metronome_.hideBeatStrip();
     }
     metroMnu_->setChecked(metronome_.isRunning());
 }
 
-void MainFrm::MidClikMnu_Click() {
+void MainFrm::toggleMidiClick() {
     // Choosing the MIDI click brings the MIDI setup window, with its ports, into view.
-    if (!metronome_.state.MidiClick) context_.forms.get("SetMIDIfrm")->show();
+    if (!metronome_.state.MidiClick) context_.forms.get<SetMIDIfrm>()->show();
     metronome_.toggleMidiClick();
     midClikMnu_->setChecked(metronome_.state.MidiClick);
     audiOutMnu_->setChecked(metronome_.state.AudioClick);
 }
 
-void MainFrm::AudiOutMnu_Click() {
+void MainFrm::toggleAudioClick() {
     metronome_.toggleAudioClick();
     midClikMnu_->setChecked(metronome_.state.MidiClick);
     audiOutMnu_->setChecked(metronome_.state.AudioClick);
@@ -841,8 +843,8 @@ QColor MainFrm::ledColour() const {
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == metBtnUp_) MetBtnUp_Click();
-        if (watched == metBtnDn_) MetBtnDn_Click();
+        if (watched == metBtnUp_) startMetronome();
+        if (watched == metBtnDn_) stopMetronome();
         // A click chooses which box drives the other.
         if (watched == tempoTxt_) timing_.DelayEditing = false;
         if (watched == delTimeTxt_) timing_.DelayEditing = true;

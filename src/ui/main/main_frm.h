@@ -84,7 +84,7 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void resetToFourFour();
     void openDisplayPrefs();
     void openPrinting();
-    void MidiSetupMnu_Click();
+    void openMidiSetup();
     void openSampleCalculator();
     void openGuitar();
     void openTapTempo();
@@ -96,11 +96,11 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void openAbout();
 
     // The metronome.
-    void MetBtnUp_Click();
-    void MetBtnDn_Click();
-    void MetroOnOff();
-    void MidClikMnu_Click();
-    void AudiOutMnu_Click();
+    void startMetronome();
+    void stopMetronome();
+    void toggleMetronome();
+    void toggleMidiClick();
+    void toggleAudioClick();
     QColor ledColour() const;
     void onGridStartMoved(int value);
     void onNoteLengthMoved(int value);

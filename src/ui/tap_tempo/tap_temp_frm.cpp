@@ -139,7 +139,7 @@ void TapTempFrm::followTrim(int tapTrim) {
     timer1_->setInterval(TapTimerIntervalMs(tapTrim));
 }
 
-void TapTempFrm::TimerOff() {
+void TapTempFrm::pauseTapTimer() {
     timer1_->setEnabled(false);
 }
 

@@ -37,7 +37,7 @@ class TapTempFrm : public QWidget, public ColouredWindow {
 
     // Switches the tap timer off (the help viewer opening); activating the window switches it
     // on again.
-    void TimerOff();
+    void pauseTapTimer();
     // The calibration moved: the timer's period follows at once.
     void followTrim(int tapTrim);
 
