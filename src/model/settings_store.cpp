@@ -11,7 +11,7 @@ class FileSettingsStore : public SettingsStore {
     explicit FileSettingsStore(std::string path) : file_(std::move(path)) {}
 
     StoredSettings load() override {
-        Session session(file_);
+        OpenForOneCall call(file_);
         StoredSettings stored;
         stored.TapTrim = CheckedTapTrim(file_.read(record::kTapTrim).number());
         file_.write(record::kTapTrim, TaggedValue::Int16(stored.TapTrim));
@@ -20,20 +20,20 @@ class FileSettingsStore : public SettingsStore {
     }
 
     std::int16_t loadTapTrim(std::int16_t current) override {
-        Session session(file_);
+        OpenForOneCall call(file_);
         const std::int16_t trim =
-            TapTrimFromRecord(session.opened ? file_.read(record::kTapTrim).number() : current);
+            TapTrimFromRecord(call.opened ? file_.read(record::kTapTrim).number() : current);
         file_.write(record::kTapTrim, TaggedValue::Int16(trim));
         return trim;
     }
 
     bool saveTapTrim(std::int16_t tapTrim) override {
-        Session session(file_);
+        OpenForOneCall call(file_);
         return file_.write(record::kTapTrim, TaggedValue::Int16(tapTrim));
     }
 
     bool savePrefs(const DisplayPrefs& p) override {
-        Session session(file_);
+        OpenForOneCall call(file_);
         return file_.write({{record::kDisplayBackColour, TaggedValue::Int32(p.DisplayBackColour)},
                             {record::kLabelColour, TaggedValue::Int32(p.LabelColour)},
                             {record::kDisplayTextColour, TaggedValue::Int32(p.DisplayTextColour)},
@@ -47,11 +47,11 @@ class FileSettingsStore : public SettingsStore {
   private:
     // The file open for one operation; a file that cannot be opened reads empty and takes no
     // writes.
-    struct Session {
-        explicit Session(SettingsFile& f) : file(f), opened(f.open()) {}
-        ~Session() { file.close(); }
-        Session(const Session&) = delete;
-        Session& operator=(const Session&) = delete;
+    struct OpenForOneCall {
+        explicit OpenForOneCall(SettingsFile& f) : file(f), opened(f.open()) {}
+        ~OpenForOneCall() { file.close(); }
+        OpenForOneCall(const OpenForOneCall&) = delete;
+        OpenForOneCall& operator=(const OpenForOneCall&) = delete;
         SettingsFile& file;
         bool opened;
     };

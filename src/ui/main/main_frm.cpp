@@ -510,6 +510,10 @@ void MainFrm::enterTempo(const QString& text) {
     tempoTxt_->setText(text);
 }
 
+MainFrm::ShownTiming MainFrm::shownTiming() const {
+    return {tempoTxt_->text(), tstTxt_->text(), tsbTxt_->text(), delTimeTxt_->text()};
+}
+
 void MainFrm::fillBackdrop(const QColor& colour) {
     SetBackColour(grid1_->backdrop(), colour);
 }

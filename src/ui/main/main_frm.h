@@ -54,6 +54,11 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     // Fills the echo grid's backdrop with one colour.
     void fillBackdrop(const QColor& colour);
     const GridLabels& grid() const { return grid_; }
+    // What the tempo, time signature and delay boxes show.
+    struct ShownTiming {
+        QString tempo, beatsPerBar, beatValue, delay;
+    };
+    ShownTiming shownTiming() const;
 
     // Event handlers.
     void onTempoEdited();

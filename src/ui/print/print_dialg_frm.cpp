@@ -1,15 +1,18 @@
 #include "ui/print/print_dialg_frm.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
 #include <QLocale>
 
 #include "model/program_state.h"
 #include "platform/calculator.h"
 #include "platform/printer.h"
+#include "ui/main/main_frm.h"
 #include "ui/message_box/cmbox.h"
+#include "ui/sample_calc/samp_calc_frm.h"
+#include "ui/song_length/bars_pm_frm.h"
+#include "ui/song_length/sng_length_frm.h"
+#include "ui/stopwatch/x_frm.h"
 #include "ui/tap_tempo/tap_trim_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/display_colours.h"
@@ -52,19 +55,6 @@ QLineEdit* Box(QWidget* parent, const char* name, const QString& text, QRect rec
     SetBackColour(box, Qt::white);
     SetTextColour(box, Qt::black);
     return box;
-}
-
-// What a control shows: a box's or a list's text, a label's caption.
-QString ShownText(QWidget* control) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
-    if (auto* list = qobject_cast<QComboBox*>(control)) return list->currentText();
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        const QVariant caption = label->property("caption");
-        return label->textFormat() == Qt::RichText && caption.isValid() ? caption.toString()
-                                                                        : label->text();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
-    return {};
 }
 
 }  // namespace
@@ -197,32 +187,30 @@ void PrintDialgFrm::printingFailed() {
     close();
 }
 
-QString PrintDialgFrm::shown(const char* window, const char* control) {
-    QWidget* w = TouchHidden(context_, window);
-    return w ? ShownText(w->findChild<QWidget*>(control)) : QString();
-}
-
 ChartValues PrintDialgFrm::readValues() {
     ChartValues v;
     v.date = S(dateBox_->text());
     v.caption = S(captionBox_->text());
-    v.tempo = S(shown("MainFrm", "TempoTxt"));
-    v.beatsPerBar = S(shown("MainFrm", "TSTtxt"));
-    v.beatValue = S(shown("MainFrm", "TSBtxt"));
-    v.delay = S(shown("MainFrm", "DelTimeTxt"));
-    v.songSeconds = S(shown("SngLengthFrm", "SecsTxt"));
-    v.songBars = S(shown("SngLengthFrm", "BarsTxt"));
-    v.stopwatch = S(shown("XFrm", "TimeDisp"));
-    v.barsPerMinute = S(shown("BarsPMfrm", "BarsPMtxt"));
-    v.sampleRate = S(shown("SampCalcFrm", "SampRateCombo"));
-    v.note = S(shown("SampCalcFrm", "NoteCombo"));
-    v.pitch = S(shown("SampCalcFrm", "PitchTxt"));
-    v.samplesPerCycle = S(shown("SampCalcFrm", "SampCycleLbl"));
-    v.quantizePrefix = S(shown("SampCalcFrm", "PrQtzLbl(0)"));
-    v.quantizeUnit = S(shown("SampCalcFrm", "QuantzLbl(1)"));
-    v.samplesPerMeasure = S(shown("SampCalcFrm", "SampleSumLbl"));
-    v.sampleLength = S(shown("SampCalcFrm", "SampLthTxt"));
-    v.totalSamples = S(shown("SampCalcFrm", "TotSamLbl"));
+    const MainFrm::ShownTiming timing = TouchHidden<MainFrm>(context_)->shownTiming();
+    v.tempo = S(timing.tempo);
+    v.beatsPerBar = S(timing.beatsPerBar);
+    v.beatValue = S(timing.beatValue);
+    v.delay = S(timing.delay);
+    const SngLengthFrm* song = TouchHidden<SngLengthFrm>(context_);
+    v.songSeconds = S(song->shownSeconds());
+    v.songBars = S(song->shownBars());
+    v.stopwatch = S(TouchHidden<XFrm>(context_)->shownTime());
+    v.barsPerMinute = S(TouchHidden<BarsPMfrm>(context_)->shownBarsPerMinute());
+    const SampCalcFrm::ShownFigures sample = TouchHidden<SampCalcFrm>(context_)->shownFigures();
+    v.sampleRate = S(sample.sampleRate);
+    v.note = S(sample.note);
+    v.pitch = S(sample.pitch);
+    v.samplesPerCycle = S(sample.samplesPerCycle);
+    v.quantizePrefix = S(sample.quantizePrefix);
+    v.quantizeUnit = S(sample.quantizeUnit);
+    v.samplesPerMeasure = S(sample.samplesPerMeasure);
+    v.sampleLength = S(sample.sampleLength);
+    v.totalSamples = S(sample.totalSamples);
     return v;
 }
 

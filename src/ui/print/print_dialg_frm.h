@@ -43,7 +43,6 @@ class PrintDialgFrm : public QWidget {
     void play(Printer& printer, const ChartStep& step);
     ChartValues readValues();
     // The text a control of another window shows now, or would show if opened now.
-    QString shown(const char* window, const char* control);
 
     AppContext& context_;
     QCheckBox* tempoCheck_ = nullptr;

@@ -195,6 +195,12 @@ void SampCalcFrm::load() {
     onStepEdited();
 }
 
+SampCalcFrm::ShownFigures SampCalcFrm::shownFigures() const {
+    return {ShownText(rateCombo_),       ShownText(noteCombo_), ShownText(pitchBox_),
+            ShownText(samplesPerCycle_), ShownText(delayNote_), ShownText(delayUnit_),
+            ShownText(samplesPerDelay_), ShownText(lengthBox_), ShownText(totalSamples_)};
+}
+
 ColourTargets SampCalcFrm::colourTargets() const {
     ColourTargets t;
     t.back = {"PitchTxt",      "NoteCombo",    "SampleSumLbl", "SampCycleLbl",

@@ -50,6 +50,13 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
 
     std::int16_t transposeJump() const { return transposeJump_; }
 
+    // What the calculator's boxes, lists and displays show.
+    struct ShownFigures {
+        QString sampleRate, note, pitch, samplesPerCycle, quantizePrefix, quantizeUnit,
+            samplesPerMeasure, sampleLength, totalSamples;
+    };
+    ShownFigures shownFigures() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

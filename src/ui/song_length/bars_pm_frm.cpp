@@ -7,6 +7,7 @@
 #include "logic/tools/tool_column.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
+#include "ui/main/tool_column_windows.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -29,8 +30,8 @@ BarsPMfrm::BarsPMfrm(AppContext& context) : context_(context) {
     setObjectName(kName);
     // The main window has its place on the screen only once it is shown, so the column is
     // laid out when this window is shown, and again once it is framed.
-    PlaceWhenFramed(this,
-                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::BarsPerMinute); });
+    PlaceWhenFramed(
+        this, [this] { PlaceToolWindow(this, context_.forms, ToolColumnSlot::BarsPerMinute); });
     setWindowTitle("Bars/Min");
     setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -59,6 +60,10 @@ void BarsPMfrm::load() {
     ApplyColours(this, context_.state.Prefs);
     // A window built after the tempo changed shows the current value at once.
     display_->setText(Q(Format00(context_.timing.state.BarsPerMinute)));
+}
+
+QString BarsPMfrm::shownBarsPerMinute() const {
+    return ShownText(display_);
 }
 
 ColourTargets BarsPMfrm::colourTargets() const {

@@ -20,6 +20,8 @@ class BarsPMfrm : public QWidget, public ColouredWindow {
     void load();
 
     ColourTargets colourTargets() const override;
+    // What the display shows.
+    QString shownBarsPerMinute() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "logic/tools/tool_column.h"
 #include "model/program_state.h"
 #include "model/timing_model.h"
+#include "ui/main/tool_column_windows.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -30,7 +31,7 @@ SngLengthFrm::SngLengthFrm(AppContext& context)
     // The main window has its place on the screen only once it is shown, so the column is
     // laid out when this window is shown, and again once it is framed.
     PlaceWhenFramed(this,
-                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::SongLength); });
+                    [this] { PlaceToolWindow(this, context_.forms, ToolColumnSlot::SongLength); });
     setWindowTitle("Song Length");
     setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -73,6 +74,14 @@ void SngLengthFrm::load() {
     ApplyColours(this, context_.state.Prefs);
     length_.BarsDrive = false;
     recalculate();
+}
+
+QString SngLengthFrm::shownSeconds() const {
+    return secondsBox_->text();
+}
+
+QString SngLengthFrm::shownBars() const {
+    return barsBox_->text();
 }
 
 const SongLengthState& SngLengthFrm::length() const {

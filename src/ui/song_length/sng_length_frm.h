@@ -30,6 +30,9 @@ class SngLengthFrm : public QWidget, public ColouredWindow {
     // Recomputes the box that does not drive.
     void recalculate();
     const SongLengthState& length() const;
+    // What the seconds and bars boxes show.
+    QString shownSeconds() const;
+    QString shownBars() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

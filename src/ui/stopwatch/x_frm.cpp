@@ -7,6 +7,7 @@
 #include "logic/tools/tool_column.h"
 #include "model/program_state.h"
 #include "platform/hitime.h"
+#include "ui/main/tool_column_windows.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -67,7 +68,7 @@ XFrm::XFrm(AppContext& context) : context_(context) {
     // The main window has its place on the screen only once it is shown, so the column is
     // laid out when this window is shown, and again once it is framed.
     PlaceWhenFramed(this,
-                    [this] { PlaceInColumn(this, context_.forms, ToolColumnSlot::Stopwatch); });
+                    [this] { PlaceToolWindow(this, context_.forms, ToolColumnSlot::Stopwatch); });
     setWindowTitle("Stopwatch");
     setWindowIcon(ProgramIcon());
     // A fixed tool-window border without minimise and maximise buttons, kept out of the task bar.
@@ -114,6 +115,10 @@ void XFrm::load() {
     KeepOnTop(this);
     ApplyColours(this, context_.state.Prefs);
     watch_ = Stopwatch{};
+}
+
+QString XFrm::shownTime() const {
+    return ShownText(display_);
 }
 
 ColourTargets XFrm::colourTargets() const {

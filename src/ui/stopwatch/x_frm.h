@@ -30,6 +30,8 @@ class XFrm : public QWidget, public ColouredWindow {
     ColourTargets colourTargets() const override;
 
     bool isRunning() const { return watch_.Running; }
+    // What the time display shows.
+    QString shownTime() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/widgets/form_widgets.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QPointer>
 #include <algorithm>
 
@@ -135,6 +137,18 @@ void SetCaption(QLabel* label, const QString& caption) {
     label->setText(caption.left(amp).toHtmlEscaped() + "<u>" +
                    caption.mid(amp + 1, 1).toHtmlEscaped() + "</u>" +
                    caption.mid(amp + 2).toHtmlEscaped());
+}
+
+QString ShownText(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        const QVariant caption = label->property("caption");
+        return label->textFormat() == Qt::RichText && caption.isValid() ? caption.toString()
+                                                                        : label->text();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    return {};
 }
 
 }  // namespace tempolan

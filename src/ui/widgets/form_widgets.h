@@ -63,5 +63,7 @@ QWidget* MakeTipArea(QWidget* parent, const char* name, QRect rect);
 // Sets a label's caption: "&" underlines the next character and is not shown. The caption
 // as written is kept in the label's "caption" property.
 void SetCaption(QLabel* label, const QString& caption);
+// What a control shows the user: a box's or a list's text, a label's caption as written.
+QString ShownText(const QWidget* control);
 
 }  // namespace tempolan

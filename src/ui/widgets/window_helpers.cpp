@@ -29,8 +29,6 @@ void CentreWindow(QWidget* window) {
 
 namespace {
 
-// The windows of the tool column by their place, top to bottom.
-constexpr const char* kColumnWindows[] = {"TapTempFrm", "SngLengthFrm", "BarsPMfrm", "XFrm"};
 constexpr double kColumnHeights[] = {kTapTempoHeight, kSongLengthHeight, kBarsPMHeight,
                                      kStopwatchHeight};
 
@@ -136,8 +134,8 @@ void PlaceWhenFramed(QWidget* window, std::function<void()> place) {
     new FramePlacement(window, std::move(place));
 }
 
-void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot) {
-    QWidget* main = forms.find("MainFrm");
+void PlaceInColumn(QWidget* window, const ToolColumn& column, ToolColumnSlot slot) {
+    const QWidget* main = column.main;
     if (!main) return CentreWindow(window);
     const QRect frame = OuterFrame(main);
     // The title bar and border of a tool window: its own once the window manager has framed
@@ -148,7 +146,7 @@ void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot) {
     // and framed, otherwise its inner height and the decoration.
     int top = frame.y();
     for (int i = 0; i < WindowsAbove(slot); ++i) {
-        const QWidget* above = forms.find(kColumnWindows[i]);
+        const QWidget* above = column.windows[i];
         if (above && above->isVisible() && IsFramed(above))
             top += OuterFrame(above).height();
         else

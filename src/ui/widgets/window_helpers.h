@@ -19,7 +19,11 @@ void CentreWindow(QWidget* window);
 // screen's is set to 0), below the top of the main window's outer frame by the outer heights
 // of the windows above its place in the column; without a main window, the window is
 // centred. The column's order is in logic/tools/tool_column.h.
-void PlaceInColumn(QWidget* window, const Forms& forms, ToolColumnSlot slot);
+struct ToolColumn {
+    const QWidget* main = nullptr;
+    const QWidget* windows[4] = {};  // by place, top to bottom; null where none is loaded
+};
+void PlaceInColumn(QWidget* window, const ToolColumn& column, ToolColumnSlot slot);
 // Runs `place` when the window is first shown and again each time the window manager gives it
 // another frame (a window is framed only once it is on the screen, and places measured by outer
 // frames change with it); a move by the user, which keeps the frame, is left alone.
@@ -32,6 +36,10 @@ void KeepOnTop(QWidget* window);
 // request flags are held back while it loads, so a mere touch (reading a value, painting the
 // colours) never shows a window the user has closed. Null for a name no window has.
 QWidget* TouchHidden(AppContext& context, const QString& name);
+template <class T>
+T* TouchHidden(AppContext& context) {
+    return static_cast<T*>(TouchHidden(context, QString::fromLatin1(T::kName)));
+}
 
 class BusyCursor {
   public:
