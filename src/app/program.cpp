@@ -28,7 +28,8 @@ Program::Program(StartOptions options)
       sound_(options.sound ? std::move(options.sound) : MakeAudioPlayer()),
       print_(options.print ? std::move(options.print) : MakeSystemPrintService()),
       metronome(timing, *sound_, SoundFolderFor(FolderOf(options.appFolder))),
-      context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *this},
+      tempoSource(timing, metronome),
+      context_{forms, timing, metronome, state, *midi_, *sound_, *print_, *this, tempoSource},
       forms(context_) {
     state.AppFolder = FolderOf(options.appFolder);
     state.SoundFolder = SoundFolderFor(state.AppFolder);
@@ -47,6 +48,11 @@ Program::Program(StartOptions options)
                          downbeat ? midi->MBtTop() : midi->MBtBtm();
                          midi->output()->setDueTime(0);
                      });
+    // MIDI clock leaves by the MIDI setup window's output port, at its due time.
+    tempoSource.setClockOutput([this](const MidiBytes& message, std::int64_t dueNs) {
+        auto* midi = forms.find<SetMIDIfrm>();
+        if (midi && midi->output()->isOpen()) midi_->sendOutput(message, dueNs);
+    });
     metronome.setMidiOutputCheck(
         [this] { return forms.get<SetMIDIfrm>()->output()->isOpen() != 0; });
 }

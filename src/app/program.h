@@ -16,6 +16,7 @@
 
 #include "model/metronome.h"
 #include "model/program_state.h"
+#include "model/tempo_source.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
 #include "platform/printer.h"
@@ -65,6 +66,7 @@ class Program : public ProgramControl {
     ProgramState state;
     TimingModel timing;
     Metronome metronome;
+    TempoSource tempoSource;
 
   private:
     AppContext context_;

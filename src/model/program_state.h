@@ -11,6 +11,7 @@
 #include "logic/midi/chord_recognition.h"
 #include "logic/midi/midi_lists.h"
 #include "logic/settings/display_prefs.h"
+#include "logic/settings/settings_records.h"
 #include "logic/tools/song_length.h"
 
 namespace tempolan {
@@ -39,6 +40,7 @@ struct ProgramState {
     ChordMemory Chords;  // Chord Cue's note memory, kept while its window comes and goes
     RequestFlags Requests;
     std::int16_t TapTrim = 60;
+    TempoSourceSetting TempoSource;  // record 8, read at start-up
     // Start-up: the counter the start-up window and the main window's status timer share,
     // and the start-up window's picture steps.
     int StartupTicks = 0;

@@ -530,7 +530,8 @@ class MainWindowTest : public ShownProgramTest {
         for (QAction* a : options->actions()) order << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(order.join("|"), QString("&Reset to 120bpm|Reset &Time Signature|-|&Display "
                                           "Preferences|Show &Grid|-|Clic&k On|MIDI Cl&ick|Audi&o "
-                                          "Click|-|&Printing|&MIDI Setup|-|E&xit"));
+                                          "Click|-|&Printing|&MIDI Setup|Tempo &Source|Send MIDI "
+                                          "Cloc&k|-|E&xit"));
         Entry("SongLengthMnu")->trigger();
         Entry("BarsPMMnu")->trigger();
         Entry("StopwatchMnu")->trigger();

@@ -7,6 +7,7 @@
 // tempolan_device_api(); what a module does not offer is null there.
 #pragma once
 
+#include "platform/jack_transport.h"
 #include "platform/midi_backend.h"
 #include "platform/sound_player.h"
 
@@ -20,9 +21,10 @@ struct DeviceApi {
     // beep: the platform's alert, for a sound file that cannot be played.
     SoundPlayer* (*makeSound)(void (*beep)());
     void (*setJackInputHooks)(void (*enter)(), void (*leave)());
+    TransportReader* (*makeTransport)();
 };
 
-inline constexpr int kDeviceApiVersion = 1;
+inline constexpr int kDeviceApiVersion = 2;
 inline constexpr const char* kMidiModuleFile = "libtempolan-midi.so";
 inline constexpr const char* kSoundModuleFile = "libtempolan-sound.so";
 inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
@@ -31,5 +33,6 @@ inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
 MidiBackend* MakeRealMidiBackend();
 SoundPlayer* MakeRealAudioPlayer(void (*beep)());
 void SetRealJackInputHooks(void (*enter)(), void (*leave)());
+TransportReader* MakeRealTransportReader();
 
 }  // namespace tempolan

@@ -168,10 +168,18 @@ class JackMidiIn {
         auto* self = static_cast<JackMidiIn*>(arg);
         void* in = jack_port_get_buffer(self->port_, frames);
         const std::uint32_t count = jack_midi_get_event_count(in);
+        // Each event's time from its frame: JACK's clock, moved onto the steady clock.
+        jack_client_t* client = self->client_.raw();
+        const jack_nframes_t cycleStart = jack_last_frame_time(client);
+        const std::int64_t steadyMinusJackNs =
+            SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
-            if (jack_midi_event_get(&event, in, i) == 0)
-                self->queue_->push(event.buffer, event.size);
+            if (jack_midi_event_get(&event, in, i) == 0) {
+                const auto atUs =
+                    static_cast<std::int64_t>(jack_frames_to_time(client, cycleStart + event.time));
+                self->queue_->push(event.buffer, event.size, atUs * 1000 + steadyMinusJackNs);
+            }
         }
         if (auto leave = jackInputLeave.load(std::memory_order_relaxed)) leave();
         return 0;

@@ -7,6 +7,7 @@
 #include "logic/midi/midi_lists.h"
 #include "logic/timing/numbers.h"
 #include "model/program_state.h"
+#include "model/tempo_source.h"
 #include "ui/chord_cue/cq1_frm.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/form_widgets.h"
@@ -325,7 +326,10 @@ void SetMIDIfrm::MIDIInput1_Message() {
         m.Status = static_cast<std::int16_t>(in_->currentStatus());
         m.Data1 = static_cast<std::int16_t>(in_->currentData1());
         m.Data2 = static_cast<std::int16_t>(in_->currentData2());
-        if (thruCheck_->isChecked()) {
+        // Clock and Start/Stop go to the tempo source, which keeps them from THRU while the
+        // program sends its own clock.
+        const bool thru = context_.tempoSource.midiIn(m.Status, in_->currentTimeNs());
+        if (thru && thruCheck_->isChecked()) {
             out_->setStatus(m.Status);
             out_->setData1(m.Data1);
             out_->setData2(m.Data2);

@@ -105,6 +105,7 @@ void SplashFrm::load() {
     app.TapTrim = CheckedTapTrim(ReadRecord(record::kTapTrim).number());
     WriteRecord(record::kTapTrim, TaggedValue::Int16(app.TapTrim));
     DisplayPrefs read = ReadDisplayPrefs();
+    app.TempoSource = DecodeTempoSource(ReadRecord(record::kTempoSource));
 
     // Check the preferences and apply them; the first touch creates the windows, hidden.
     app.Prefs = Checked(read);

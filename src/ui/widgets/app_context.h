@@ -14,6 +14,7 @@ struct ProgramState;
 class MidiBackend;
 class SoundPlayer;
 class PrintService;
+class TempoSource;
 
 // The program-wide actions a window may ask for.
 class ProgramControl {
@@ -41,6 +42,7 @@ struct AppContext {
     SoundPlayer& sound;
     PrintService& print;
     ProgramControl& control;
+    TempoSource& tempoSource;
 };
 
 }  // namespace tempolan
