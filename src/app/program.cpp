@@ -38,8 +38,9 @@ Program::Program(StartOptions options)
                                             QString::fromStdString(UserConfigFolder()))),
       metronome(timing, *sound_, SoundFolderFor(FolderOf(options.appFolder))),
       midiSession(*midi_),
-      context_{forms,  timing,  metronome, midiSession, state,
-               *midi_, *sound_, *print_,   *settings_,  *this},
+      tempoSource(timing, metronome),
+      context_{forms,   timing,  metronome,  midiSession, state,      *midi_,
+               *sound_, *print_, *settings_, *this,       tempoSource},
       forms(context_) {
     state.Folders.AppFolder = FolderOf(options.appFolder);
     state.Folders.SoundFolder = SoundFolderFor(state.Folders.AppFolder);
@@ -62,6 +63,15 @@ Program::Program(StartOptions options)
     // The click belongs to its tick's due time, which a timestamping MIDI system keeps.
     QObject::connect(&metronome, &Metronome::midiClick, &midiSession, &MidiSession::playClick);
     metronome.setMidiOutputCheck([this] { return midiSession.outputOpen(); });
+    // MIDI clock in and out: the real-time bytes at the input go to the tempo source, which
+    // also decides whether THRU passes them; the clocks it sends leave by the session's
+    // output at their due times.
+    QObject::connect(&midiSession, &MidiSession::realtimeMessage, &tempoSource,
+                     &TempoSource::midiIn);
+    midiSession.setRealtimeThru([this](int status) { return tempoSource.passesThru(status); });
+    tempoSource.setClockOutput([this](const MidiBytes& message, std::int64_t dueNs) {
+        if (!message.empty()) midiSession.sendRealtime(message.front(), dueNs);
+    });
 }
 
 Program::~Program() {
@@ -90,6 +100,7 @@ void Program::loadSettings() {
     state.Prefs = Checked(stored.Prefs);
     // The first touch of each window that takes the colours creates it, hidden.
     applyDisplayPrefs();
+    tempoSource.apply(stored.TempoSource);
 }
 
 void Program::applyDisplayPrefs() {

@@ -18,6 +18,7 @@
 #include "model/midi_session.h"
 #include "model/program_state.h"
 #include "model/settings_store.h"
+#include "model/tempo_source.h"
 #include "model/timing_model.h"
 #include "platform/midi_backend.h"
 #include "platform/printer.h"
@@ -73,6 +74,7 @@ class Program : public ProgramControl {
     TimingModel timing;
     Metronome metronome;
     MidiSession midiSession;
+    TempoSource tempoSource;
 
   private:
     // Reads the settings file and paints its display preferences on every window.

@@ -16,11 +16,12 @@ class MemorySettingsStore : public SettingsStore {
     bool available = true;
     int trimSaves = 0;  // successful saves of each kind
     int prefsSaves = 0;
+    TempoSourceSetting tempoSource;  // record 8
 
     StoredSettings load() override {
-        if (!available) return {CheckedTapTrim(0), DisplayPrefs{0, 0, 0, 0, 0}};
+        if (!available) return {CheckedTapTrim(0), DisplayPrefs{0, 0, 0, 0, 0}, {}};
         tapTrimRecord = CheckedTapTrim(tapTrimRecord);
-        return {static_cast<std::int16_t>(tapTrimRecord), prefs};
+        return {static_cast<std::int16_t>(tapTrimRecord), prefs, tempoSource};
     }
     std::int16_t loadTapTrim(std::int16_t current) override {
         const std::int16_t trim = TapTrimFromRecord(available ? tapTrimRecord : current);
@@ -37,6 +38,11 @@ class MemorySettingsStore : public SettingsStore {
         if (!available) return false;
         prefs = p;
         ++prefsSaves;
+        return true;
+    }
+    bool saveTempoSource(TempoSourceSetting setting) override {
+        if (!available) return false;
+        tempoSource = setting;
         return true;
     }
     QString location() const override { return QStringLiteral("(memory)/tempolan.ini"); }

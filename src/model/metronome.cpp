@@ -23,10 +23,13 @@ void Metronome::start(double periodMs) {
     regT_->setEnabled(true);
     regT_->setInterval(periodMs);
     state.BeatCount = 0;
+    emit runningChanged(true);
 }
 
 void Metronome::stop() {
+    const bool wasRunning = regT_->isEnabled();
     regT_->setEnabled(false);
+    if (wasRunning) emit runningChanged(false);
     emit ledColour(kLedRest);
 }
 

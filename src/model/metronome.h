@@ -74,6 +74,8 @@ class Metronome : public QObject {
     // The chosen voice cannot sound and the beep stands in for it (midi: the MIDI click, else
     // the audio click).
     void beepStandsIn(bool midi);
+    // The metronome started or stopped.
+    void runningChanged(bool running);
 
   private:
     QString clickFile(bool downbeat) const;

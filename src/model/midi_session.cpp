@@ -84,6 +84,11 @@ void MidiSession::send(const MidiMessage& message, std::int64_t dueNs) {
     out_->send(message.status, message.data1, message.data2, dueNs);
 }
 
+void MidiSession::sendRealtime(int status, std::int64_t dueNs) {
+    if (status < 0xF8 || status > 0xFF || !outputOpen()) return;
+    out_->send(status, 0, 0, dueNs);
+}
+
 void MidiSession::playClick(bool downbeat, std::int64_t dueNs) {
     const MidiClick c = click(downbeat);
     send({144 + channel_, c.note, c.velocity}, dueNs);
@@ -111,7 +116,13 @@ void MidiSession::takeInput() {
     while (in_->waitingCount() > 0) {
         const MidiMessage m{in_->currentStatus(), in_->currentData1(), in_->currentData2()};
         lastReceived_ = m;
-        if (thru_) send(m);
+        if (m.status >= 0xF8) {
+            // A real-time byte passes between the messages: the last message sent stays.
+            if (thru_ && (!realtimeThru_ || realtimeThru_(m.status))) out_->send(m.status, 0, 0);
+            emit realtimeMessage(m.status, in_->currentTimeNs());
+        } else if (thru_) {
+            send(m);
+        }
         emit messageReceived(m);
         if (m.status >= 128 && m.status <= 159) emit noteMessage(m.status, m.data1, m.data2);
         in_->discard();

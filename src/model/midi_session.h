@@ -6,6 +6,9 @@
 //
 //   incoming message -> lastReceived -> THRU to the output, unchanged, at once ->
 //     messageReceived (every message) -> noteMessage (Note On and Note Off only)
+//   a system real-time byte (clock, Start, Continue, Stop...) goes the same way, and also to
+//     realtimeMessage with its arrival time; THRU passes it unless the real-time filter holds
+//     it back, and leaves the last message sent as it was
 //   input error -> inputFailed (codes other than 0 and 8)
 //
 // The first call that uses the ports runs the first-use hook once, before it goes on; the
@@ -77,6 +80,10 @@ class MidiSession : public QObject {
     // ---- Settings -------------------------------------------------------------------------
     bool thru() const { return thru_; }
     void setThru(bool on) { thru_ = on; }
+    // Whether THRU passes a system real-time byte on (all of them when unset).
+    void setRealtimeThru(std::function<bool(int status)> passes) {
+        realtimeThru_ = std::move(passes);
+    }
     // The metronome's channel, 0 to 15 (shown 1 to 16).
     int channel() const { return channel_; }
     void setChannel(int channel) { channel_ = channel; }
@@ -100,6 +107,10 @@ class MidiSession : public QObject {
     // sent it.
     void releaseLastNote(int channel);
     const MidiMessage& lastSent() const { return lastSent_; }
+    // A system real-time byte (0xF8 to 0xFF) at its due time, through an open output only.
+    // It leaves the last message sent as it was: it falls between the messages, not in their
+    // place.
+    void sendRealtime(int status, std::int64_t dueNs = 0);
 
     // ---- Receiving ------------------------------------------------------------------------
     // The last message taken from the input; status 0 until one came.
@@ -112,6 +123,8 @@ class MidiSession : public QObject {
     void messageReceived(const tempolan::MidiMessage& message);
     void noteMessage(int status, int note, int velocity);
     void inputFailed(int code, const QString& text);
+    // A system real-time byte arrived; timeNs: when, on the steady clock.
+    void realtimeMessage(int status, qint64 timeNs);
     // An input device was chosen (openInput).
     void inputDeviceChosen();
 
@@ -123,6 +136,7 @@ class MidiSession : public QObject {
     MIDIInput* in_;
     MIDIOutput* out_;
     std::function<void()> firstUse_;
+    std::function<bool(int)> realtimeThru_;
     bool used_ = false;
     bool thru_ = false;
     int channel_ = MidiSetup{}.ClickChannel;

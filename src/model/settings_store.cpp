@@ -16,6 +16,7 @@ class FileSettingsStore : public SettingsStore {
         stored.TapTrim = CheckedTapTrim(file_.read(record::kTapTrim).number());
         file_.write(record::kTapTrim, TaggedValue::Int16(stored.TapTrim));
         stored.Prefs = ReadDisplayPrefs(file_);
+        stored.TempoSource = DecodeTempoSource(file_.read(record::kTempoSource));
         return stored;
     }
 
@@ -39,6 +40,11 @@ class FileSettingsStore : public SettingsStore {
                             {record::kDisplayTextColour, TaggedValue::Int32(p.DisplayTextColour)},
                             {record::kTipsOn, TaggedValue::Int16(p.TipsOn)},
                             {record::kGridLineScheme, TaggedValue::Int32(p.GridLineScheme)}});
+    }
+
+    bool saveTempoSource(TempoSourceSetting setting) override {
+        OpenForOneCall call(file_);
+        return file_.write(record::kTempoSource, EncodeTempoSource(setting));
     }
 
     QString location() const override { return QString::fromStdString(file_.path()); }

@@ -13,6 +13,8 @@
 //   loadTapTrim()   the tap windows' loading: record 1 checked and written back
 //   saveTapTrim()   the calibration bar, at each step
 //   savePrefs()     Display Preferences' OK: records 3 to 7 together, or none of them
+//   load() also reads record 8, where the tempo comes from (the Options menu's Tempo
+//   Source and Send MIDI Clock), which saveTempoSource() writes at each choice
 //
 // The store holds the program's only handle on the file and opens it around each operation,
 // so no handle stays open between them and no window ever holds one. A file that cannot be
@@ -26,13 +28,15 @@
 #include <memory>
 
 #include "logic/settings/display_prefs.h"
+#include "logic/settings/settings_records.h"
 
 namespace tempolan {
 
 // What start-up takes from the settings file.
 struct StoredSettings {
-    std::int16_t TapTrim = 60;  // checked: 55 and up, below 55 or empty is 60
-    DisplayPrefs Prefs;         // as stored, unchecked; empty records count as 0
+    std::int16_t TapTrim = 60;       // checked: 55 and up, below 55 or empty is 60
+    DisplayPrefs Prefs;              // as stored, unchecked; empty records count as 0
+    TempoSourceSetting TempoSource;  // the defaults for a missing or damaged record
 };
 
 class SettingsStore {
@@ -47,6 +51,7 @@ class SettingsStore {
     // False when nothing was saved; the file then stays as it was.
     virtual bool saveTapTrim(std::int16_t tapTrim) = 0;
     virtual bool savePrefs(const DisplayPrefs& prefs) = 0;
+    virtual bool saveTempoSource(TempoSourceSetting setting) = 0;
 
     // The settings file's full path.
     virtual QString location() const = 0;

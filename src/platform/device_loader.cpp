@@ -127,7 +127,27 @@ class LazySound : public SoundPlayer {
     std::unique_ptr<SoundPlayer> real_;
 };
 
+class LazyTransport : public TransportReader {
+  public:
+    TransportReading read() override {
+        if (!tried_) {
+            tried_ = true;
+            if (const DeviceApi* api = MidiDevices(); api && api->makeTransport)
+                real_.reset(api->makeTransport());
+        }
+        return real_ ? real_->read() : TransportReading{};
+    }
+
+  private:
+    bool tried_ = false;
+    std::unique_ptr<TransportReader> real_;
+};
+
 }  // namespace
+
+std::unique_ptr<TransportReader> MakeJackTransportReader() {
+    return std::make_unique<LazyTransport>();
+}
 
 std::unique_ptr<MidiBackend> MakeRtMidiBackend() {
     return std::make_unique<LazyMidi>();

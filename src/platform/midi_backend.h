@@ -30,6 +30,7 @@ class MidiInputQueue {
   public:
     struct Message {
         unsigned char status = 0, data1 = 0, data2 = 0;  // 0 for a byte the message lacks
+        std::int64_t timeNs = 0;                         // when it arrived, on the steady clock
     };
     // A burst of 10 000 messages fits while the interface thread is busy elsewhere.
     static constexpr std::size_t kCapacity = 16384;
@@ -39,8 +40,9 @@ class MidiInputQueue {
     MidiInputQueue(const MidiInputQueue&) = delete;
     MidiInputQueue& operator=(const MidiInputQueue&) = delete;
 
-    // The backend's input thread, one at a time.
-    void push(const unsigned char* bytes, std::size_t size);
+    // The backend's input thread, one at a time. timeNs: when the message arrived on the
+    // steady clock (a JACK input knows its frame's time), 0 for "now".
+    void push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs = 0);
     // Any thread, also a real-time one. One error waits at a time; others meanwhile are
     // dropped.
     void fail(int code, const char* text);

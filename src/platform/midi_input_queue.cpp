@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "logic/timing/steady_clock.h"
 #include "platform/midi_backend.h"
 
 // Built into the program and into the device module alike: the program owns the queue and
@@ -15,7 +16,7 @@ MidiInputQueue::~MidiInputQueue() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-void MidiInputQueue::push(const unsigned char* bytes, std::size_t size) {
+void MidiInputQueue::push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs) {
     if (size == 0 || size > 3 || !accepting_.load(std::memory_order_relaxed)) return;
     const std::size_t w = write_.load(std::memory_order_relaxed);
     if (w - read_.load(std::memory_order_acquire) >= kCapacity) return;  // full
@@ -23,6 +24,7 @@ void MidiInputQueue::push(const unsigned char* bytes, std::size_t size) {
     m.status = bytes[0];
     m.data1 = size > 1 ? bytes[1] : 0;
     m.data2 = size > 2 ? bytes[2] : 0;
+    m.timeNs = timeNs != 0 ? timeNs : SteadyNowNs();
     write_.store(w + 1, std::memory_order_release);
     wake();
 }

@@ -133,6 +133,10 @@ int MIDIInput::currentData2() const {
     return queue_.front().data2;
 }
 
+std::int64_t MIDIInput::currentTimeNs() const {
+    return queue_.front().timeNs;
+}
+
 void MIDIInput::discard() {
     queue_.pop();
 }

@@ -81,6 +81,8 @@ class MIDIInput : public MidiPort {
     int currentStatus() const;
     int currentData1() const;
     int currentData2() const;
+    // When the current message arrived, on the steady clock (ns).
+    std::int64_t currentTimeNs() const;
     void discard();
 
   signals:

@@ -58,9 +58,10 @@ class FakeMidi : public MidiBackend {
         openInputDevice = -2;
         input = nullptr;
     }
-    // A message arriving from the device, as the backend's thread puts it into the queue.
-    void play(const MidiBytes& bytes) {
-        if (input) input->push(bytes.data(), bytes.size());
+    // A message arriving from the device, as the backend's thread puts it into the queue;
+    // timeNs: when it arrived (steady clock), 0 for now.
+    void play(const MidiBytes& bytes, std::int64_t timeNs = 0) {
+        if (input) input->push(bytes.data(), bytes.size(), timeNs);
     }
     // An error of the device, as the backend reports it.
     void fail(int code, const char* text) {

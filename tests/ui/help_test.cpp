@@ -360,7 +360,7 @@ class HelpTest : public ShownProgramTest {
         QCOMPARE(Rows(SaList()).mid(5), QStringList({"Quantization", "Metronome - Extended"}));
         click("SSCommand2");
         Gone("SaFrm");
-        QCOMPARE(FinderList()->count(), 74);
+        QCOMPARE(FinderList()->count(), 77);
 
         // METEX names "Metronome", which leads to the not-found content.
         Control<QPushButton>("HelpTopicsFrm", "SSCommand3")->click();
@@ -399,11 +399,11 @@ class HelpTest : public ShownProgramTest {
         QTest::keyClicks(FinderEdit(), "w");
         QCOMPARE(FinderList()->currentItem()->text(), QString("What Does it Do?"));
         QVERIFY(FinderList()->viewport()->rect().intersects(
-            FinderList()->visualItemRect(FinderList()->item(73))));
+            FinderList()->visualItemRect(FinderList()->item(76))));
 
         ClickRow(FinderList(), 24);
         QCOMPARE(FinderEdit()->text(), QString("Delay"));
-        ClickRow(FinderList(), 35, true);
+        ClickRow(FinderList(), 36, true);
         Gone("HelpTopicsFrm");
         QCOMPARE(Title(), QString("Instrument Tuner"));
         QCOMPARE(Text(), TopicOf("Virtual Guitar"));

@@ -510,7 +510,8 @@ class MainWindowTest : public ShownProgramTest {
         QCOMPARE(listing("OptionsMnu"),
                  QString("&Reset to 120bpm F12|Reset &Time Signature|-|&Display Preferences "
                          "Ctrl+D|Show &Grid Ctrl+G|-|Clic&k On Ctrl+K|MIDI Cl&ick Ctrl+I|Audi&o "
-                         "Click Ctrl+O|-|&Printing Ctrl+P|&MIDI Setup Ctrl+M|-|E&xit Ctrl+X"));
+                         "Click Ctrl+O|-|&Printing Ctrl+P|&MIDI Setup Ctrl+M|Tempo &Source|Send "
+                         "MIDI Cloc&k|-|E&xit Ctrl+X"));
         QCOMPARE(listing("ResetTSMnu"), QString("Re&set to 3/4 F3|R&eset to 4/4 F4"));
         QCOMPARE(listing("AccessoriesMnu"),
                  QString("Chord C&ue Ctrl+Q|&Sample Calculator Ctrl+S|Virtual G&uitar "

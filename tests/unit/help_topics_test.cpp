@@ -155,12 +155,12 @@ TEST(HelpTopics, sharedTopicsGiveTheSameContent) {
 
 TEST(HelpTopics, finderListInItsOwnOrder) {
     const std::vector<std::string>& titles = FinderTitles();
-    ASSERT_EQ(titles.size(), 74u);
+    ASSERT_EQ(titles.size(), 77u);
     EXPECT_EQ(titles.front(), ".ocx Files");
     EXPECT_EQ(titles[28], "tempolan.ini File");  // not sorted at run time
-    EXPECT_EQ(titles[47], "Overview");
+    EXPECT_EQ(titles[49], "Overview");
     EXPECT_EQ(titles.back(), "What Does it Do?");
-    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), 74u);
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), 77u);
     for (const std::string& title : titles)
         if (title != "Overview") {
             EXPECT_NE(Key(title), "") << title;
@@ -309,7 +309,7 @@ TEST(HelpPage, finderHighlightsTheFirstTitleBeginningWithTheTypedLetters) {
         {"cHoRd", 15},   // "Chord Cue"
         {"t", 28},       // "tempolan.ini File", listed among the E's
         {"Delay ", 23},  // "Delay Time Calculation"
-        {"delay", 23},    {"Overview", 47}, {"What Does it Do?", 73}, {"What Does it Do?!", -1},
+        {"delay", 23},    {"Overview", 49}, {"What Does it Do?", 76}, {"What Does it Do?!", -1},
         {"x", -1},        {"", -1},         {"\xF0\x9F\x8E\xB8", -1},  // an emoji
         {"\xC3\xA9", -1}, {" c", -1},
     };

@@ -32,6 +32,23 @@ inline constexpr int kLabelColour = 4;
 inline constexpr int kDisplayTextColour = 5;
 inline constexpr int kTipsOn = 6;
 inline constexpr int kGridLineScheme = 7;
+inline constexpr int kTempoSource = 8;
 }  // namespace record
+
+// Record 8, where the tempo comes from: a 16-bit value, the source (0 the program's own
+// tempo, 1 the JACK transport, 2 MIDI clock) plus 4 when MIDI clock is sent. An empty record,
+// one of another tag or a value outside 0 to 6 (or with source 3) reads as the defaults.
+struct TempoSourceSetting {
+    int source = 0;
+    bool sendClock = false;
+    bool operator==(const TempoSourceSetting&) const = default;
+};
+inline TempoSourceSetting DecodeTempoSource(TaggedValue v) {
+    if (v.tag != Tag::Int16 || v.value < 0 || v.value > 6 || v.value % 4 == 3) return {};
+    return {v.value % 4, v.value >= 4};
+}
+inline TaggedValue EncodeTempoSource(TempoSourceSetting s) {
+    return TaggedValue::Int16(static_cast<std::int16_t>(s.source + (s.sendClock ? 4 : 0)));
+}
 
 }  // namespace tempolan

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/devices/jack_loss_board.h"
+#include "platform/jack_transport.h"
 #include "platform/midi_backend.h"
 #include "platform/sound_player.h"
 
@@ -25,9 +26,11 @@ struct DeviceApi {
     // count of losses as the module sees it.
     void (*useJackLossBoard)(JackLossBoard* board);
     unsigned (*jackLossesHeard)();
+    // The JACK transport's reader.
+    TransportReader* (*makeTransport)();
 };
 
-inline constexpr int kDeviceApiVersion = 2;
+inline constexpr int kDeviceApiVersion = 3;
 inline constexpr const char* kMidiModuleFile = "libtempolan-midi.so";
 inline constexpr const char* kSoundModuleFile = "libtempolan-sound.so";
 inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
@@ -36,6 +39,7 @@ inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";
 MidiBackend* MakeRealMidiBackend();
 SoundPlayer* MakeRealAudioPlayer(void (*beep)());
 void SetRealJackInputHooks(void (*enter)(), void (*leave)());
+TransportReader* MakeRealTransportReader();
 
 // In the program: the process's one board of JACK losses, which it hands to each module as
 // it loads it, and how many times a JACK client has heard its server go away, as each device

@@ -9,6 +9,7 @@ extern "C" __attribute__((visibility("default"))) const tempolan::DeviceApi* tem
                                          nullptr,
                                          &tempolan::SetRealJackInputHooks,
                                          &tempolan::UseJackLossBoard,
-                                         &tempolan::JackLossesHeard};
+                                         &tempolan::JackLossesHeard,
+                                         &tempolan::MakeRealTransportReader};
     return &api;
 }

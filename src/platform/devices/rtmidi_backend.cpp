@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 
+#include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
 #include "platform/devices/jack_midi_out.h"
@@ -68,10 +69,18 @@ class JackMidiIn {
         auto* self = static_cast<JackMidiIn*>(arg);
         void* in = jack_port_get_buffer(self->port_, frames);
         const std::uint32_t count = jack_midi_get_event_count(in);
+        // Each event's time from its frame: JACK's clock, moved onto the steady clock.
+        jack_client_t* client = self->client_.raw();
+        const jack_nframes_t cycleStart = jack_last_frame_time(client);
+        const std::int64_t steadyMinusJackNs =
+            SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
-            if (jack_midi_event_get(&event, in, i) == 0)
-                self->queue_->push(event.buffer, event.size);
+            if (jack_midi_event_get(&event, in, i) == 0) {
+                const auto atUs =
+                    static_cast<std::int64_t>(jack_frames_to_time(client, cycleStart + event.time));
+                self->queue_->push(event.buffer, event.size, atUs * 1000 + steadyMinusJackNs);
+            }
         }
         if (auto leave = jackInputLeave.load(std::memory_order_relaxed)) leave();
         return 0;
@@ -199,6 +208,9 @@ class RtMidiBackend : public MidiBackend {
         queue_ = &queue;
         port->setCallback(&RtMidiBackend::onMessage, this);
         port->setErrorCallback(&RtMidiBackend::onError, this);
+        // MIDI clock and the other timing messages come in too (RtMidi leaves them out unless
+        // told), as they do from a JACK port; system exclusive and active sensing stay out.
+        port->ignoreTypes(true, false, true);
         try {
             port->openPort(static_cast<unsigned>(index), "MIDI In");
         } catch (const RtMidiError&) {

@@ -4,9 +4,12 @@
 // The sound module's entry: RtAudio and libsndfile. Its JACK clients (the sound's clock)
 // count their losses on the board the program hands over.
 extern "C" __attribute__((visibility("default"))) const tempolan::DeviceApi* tempolan_device_api() {
-    static const tempolan::DeviceApi api{
-        tempolan::kDeviceApiVersion,    nullptr,
-        &tempolan::MakeRealAudioPlayer, nullptr,
-        &tempolan::UseJackLossBoard,    &tempolan::JackLossesHeard};
+    static const tempolan::DeviceApi api{tempolan::kDeviceApiVersion,
+                                         nullptr,
+                                         &tempolan::MakeRealAudioPlayer,
+                                         nullptr,
+                                         &tempolan::UseJackLossBoard,
+                                         &tempolan::JackLossesHeard,
+                                         nullptr};
     return &api;
 }

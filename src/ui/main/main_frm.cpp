@@ -149,6 +149,7 @@ MainFrm::MainFrm(AppContext& context)
     buildGrid(area_);
     buildStatusLine(area_);
     buildMenus();
+    buildTempoSourceMenu();
     GiveMenuKeysPriority(this);
 
     new StatusTips(this, kTips, context_.control);

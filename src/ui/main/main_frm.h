@@ -121,6 +121,8 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     // The status line.
     QString statusText() const;
     void setStatusText(const QString& text);
+    // The Tempo Source submenu and Send MIDI Clock, after the MIDI Setup entry.
+    void buildTempoSourceMenu();
     void setStatusLineVisible(bool visible);
 
   protected:

@@ -17,6 +17,7 @@ class MidiBackend;
 class SoundPlayer;
 class PrintService;
 class SettingsStore;
+class TempoSource;
 
 // The program-wide actions a window may ask for.
 class ProgramControl {
@@ -46,6 +47,7 @@ struct AppContext {
     PrintService& print;
     SettingsStore& settings;
     ProgramControl& control;
+    TempoSource& tempoSource;
 };
 
 }  // namespace tempolan

@@ -1,0 +1,169 @@
+#include "model/tempo_source.h"
+
+#include "logic/timing/numbers.h"
+#include "logic/timing/transport_tempo.h"
+#include "model/metronome.h"
+#include "model/timing_model.h"
+
+namespace tempolan {
+
+namespace {
+constexpr double kFollowPeriodMs = 20;
+}
+
+TempoSource::TempoSource(const TimingModel& timing, Metronome& metronome, QObject* parent)
+    : QObject(parent),
+      timing_(timing),
+      metronome_(metronome),
+      followT_(new HiTime(kFollowPeriodMs, this)),
+      clockOutT_(new HiTime(ClockPeriodMs(120), this)) {
+    setObjectName("TempoSource");
+    followT_->setObjectName("FollowT");
+    clockOutT_->setObjectName("ClockOutT");
+    connect(followT_, &HiTime::timer, this, &TempoSource::FollowT_Timer);
+    connect(clockOutT_, &HiTime::timer, this, &TempoSource::ClockOutT_Timer);
+    connect(&metronome_, &Metronome::runningChanged, this, &TempoSource::metronomeRunning);
+    connect(&timing_, &TimingModel::tempoChanged, this, &TempoSource::tempoChanged);
+}
+
+TempoSource::~TempoSource() = default;
+
+void TempoSource::setTransportReader(std::unique_ptr<TransportReader> reader) {
+    transport_ = std::move(reader);
+}
+
+void TempoSource::setSource(TempoSourceKind source) {
+    if (source == source_) return;
+    source_ = source;
+    said_.clear();
+    clockStopSaid_ = false;
+    estimator_.restart();
+    lastBpm_ = lastBeatsPerBar_ = lastBeatType_ = -1;
+    followT_->setEnabled(source_ != TempoSourceKind::Own);
+    emit sourceChanged(source_);
+    if (source_ == TempoSourceKind::JackTransport) followTransport();
+}
+
+void TempoSource::apply(TempoSourceSetting setting) {
+    setSource(static_cast<TempoSourceKind>(setting.source));
+    setSendClock(setting.sendClock);
+}
+
+void TempoSource::setSendClock(bool on) {
+    if (on == sendClock_) return;
+    if (!on && metronome_.isRunning()) stopClockOut();
+    sendClock_ = on;
+    emit sendClockChanged(on);
+    if (on && metronome_.isRunning()) startClockOut();
+}
+
+void TempoSource::say(const QString& text) {
+    if (text == said_) return;
+    said_ = text;
+    emit statusText(text);
+}
+
+// ---- Following -------------------------------------------------------------------------
+
+namespace {
+bool IsTransportMessage(int status) {
+    return status == kMidiClock || status == kMidiStart || status == kMidiContinue ||
+           status == kMidiStop;
+}
+}  // namespace
+
+bool TempoSource::passesThru(int status) const {
+    return !(sendClock_ && IsTransportMessage(status));
+}
+
+void TempoSource::midiIn(int status, qint64 timeNs) {
+    if (source_ == TempoSourceKind::MidiClock && IsTransportMessage(status)) {
+        if (status == kMidiClock) {
+            clockStopSaid_ = false;
+            if (const auto tempo = estimator_.clock(timeNs))
+                emit tempoWanted(QString::fromStdString(Format00(*tempo)));
+        } else {
+            const bool on = status != kMidiStop;
+            if (on) estimator_.restart();
+            if (metronome_.isRunning() != on) emit metronomeWanted(on);
+        }
+    }
+}
+
+void TempoSource::FollowT_Timer() {
+    if (source_ == TempoSourceKind::JackTransport) {
+        followTransport();
+        return;
+    }
+    if (source_ == TempoSourceKind::MidiClock && estimator_.stalled(HiTime::nowNs())) {
+        estimator_.restart();
+        if (!clockStopSaid_) {
+            clockStopSaid_ = true;
+            said_.clear();
+            say(tempo_msg::kClockStopped);
+        }
+    }
+}
+
+void TempoSource::followTransport() {
+    if (!transport_) transport_ = MakeJackTransportReader();
+    const TransportReading r = transport_->read();
+    if (!r.server || !r.bbt) {
+        say(r.server ? tempo_msg::kNoTimebaseMaster : tempo_msg::kNoJackServer);
+        lastBpm_ = lastBeatsPerBar_ = lastBeatType_ = -1;
+        return;
+    }
+    if (r.beatsPerMinute == lastBpm_ && r.beatsPerBar == lastBeatsPerBar_ &&
+        r.beatType == lastBeatType_)
+        return;
+    lastBpm_ = r.beatsPerMinute;
+    lastBeatsPerBar_ = r.beatsPerBar;
+    lastBeatType_ = r.beatType;
+    const auto followed = FollowTransport({r.beatsPerMinute, r.beatsPerBar, r.beatType});
+    if (!followed) {
+        say(tempo_msg::kTransportTempoOutOfRange);
+        return;
+    }
+    if (!followed->bottom)
+        say(QString(tempo_msg::kBeatTypeLeftAlone).arg(r.beatType));
+    else
+        say(tempo_msg::kFollowingTransport);
+    emit timeSignatureWanted(followed->top.value_or(0), followed->bottom.value_or(0));
+    emit tempoWanted(QString::fromStdString(Format00(followed->tempo)));
+}
+
+// ---- Sending ---------------------------------------------------------------------------
+
+void TempoSource::send(unsigned char byte, std::int64_t dueNs) {
+    if (output_) output_({byte}, dueNs);
+}
+
+void TempoSource::metronomeRunning(bool running) {
+    if (!sendClock_) return;
+    running ? startClockOut() : stopClockOut();
+}
+
+void TempoSource::startClockOut() {
+    send(kMidiStart, 0);
+    clockOutT_->setEnabled(false);
+    clockOutT_->setInterval(ClockPeriodMs(timing_.state.Tempo));
+    clockOutT_->setEnabled(true);
+}
+
+void TempoSource::stopClockOut() {
+    if (!clockOutT_->isEnabled()) return;
+    clockOutT_->setEnabled(false);
+    send(kMidiStop, 0);
+}
+
+void TempoSource::tempoChanged() {
+    clockOutT_->setInterval(ClockPeriodMs(timing_.state.Tempo));
+}
+
+void TempoSource::ClockOutT_Timer() {
+    // A clock late by more than half a period after a stall is still sent: the receiver
+    // counts clocks, and one missing would put it a 24th of a beat behind.
+    send(kMidiClock, clockOutT_->dueNs());
+}
+
+}  // namespace tempolan
