@@ -181,9 +181,9 @@ class TempoFollowOverJack : public QObject {
         QCOMPARE(Text("TSTtxt"), QString("7"));
         QCOMPARE(Text("TSBtxt"), QString("8"));
         QCOMPARE(App().timing.state.Tempo, 48.75);
-        QSKIP("a tempo change of the test master is not yet seen: it publishes only while rolling");
         master.set(110, 7, 8);
-        QVERIFY(Within(3000, [] { return Text("TempoTxt") == "55.00"; }));
+        QVERIFY2(Within(3000, [] { return Text("TempoTxt") == "55.00"; }),
+                 qPrintable(Text("TempoTxt") + " " + Main()->statusText()));
 
         // Switched while the metronome runs: it keeps running and follows.
         Main()->toggleMetronome();
