@@ -111,8 +111,24 @@ void TempoSource::followTransport() {
     if (!r.server || !r.bbt) {
         say(r.server ? tempo_msg::kNoTimebaseMaster : tempo_msg::kNoJackServer);
         lastBpm_ = lastBeatsPerBar_ = lastBeatType_ = -1;
+        beats_.reset();
         return;
     }
+    followTempo(r);
+    // While the transport rolls, the running metronome clicks on its beats.
+    if (!r.rolling || !metronome_.isRunning()) {
+        beats_.reset();
+        return;
+    }
+    if (!beats_.read({static_cast<double>(r.frame), static_cast<double>(r.frameRate), r.bar, r.beat,
+                      r.tick, r.ticksPerBeat, r.beatsPerBar, r.beatsPerMinute}))
+        return;
+    const std::optional<BeatFrame> beat = beats_.beatAfter(r.frame);
+    const std::int64_t dueNs = beat ? transport_->steadyNsOf(beat->frame) : 0;
+    if (dueNs != 0) metronome_.keepInStepWith(dueNs, beat->beatInBar, 60e9 / r.beatsPerMinute);
+}
+
+void TempoSource::followTempo(const TransportReading& r) {
     if (r.beatsPerMinute == lastBpm_ && r.beatsPerBar == lastBeatsPerBar_ &&
         r.beatType == lastBeatType_)
         return;

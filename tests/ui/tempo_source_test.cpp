@@ -41,6 +41,7 @@ class StandInTransport : public TransportReader {
   public:
     TransportReading now;
     TransportReading read() override { return now; }
+    std::int64_t steadyNsOf(double) override { return 0; }
 };
 
 TransportReading Master(double bpm, double beatsPerBar, double beatType) {
