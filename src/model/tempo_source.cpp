@@ -164,6 +164,9 @@ void TempoSource::startClockOut() {
     clockOutT_->setEnabled(false);
     clockOutT_->setInterval(ClockPeriodMs(timing_.state.Tempo));
     clockOutT_->setEnabled(true);
+    // The first clock after Start marks the receiver's first beat: it goes with the
+    // metronome's first click, and every 24th clock after it with a beat.
+    if (metronome_.isRunning()) clockOutT_->moveNextTickTo(metronome_.regT()->nextDueNs());
 }
 
 void TempoSource::stopClockOut() {
