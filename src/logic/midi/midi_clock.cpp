@@ -1,0 +1,240 @@
+#include "logic/midi/midi_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tempolan {
+
+namespace {
+constexpr double kNsPerMinute = 60e9;
+// A clock sooner than this share of the period after the one before is a burst's.
+constexpr double kTooSoon = 0.4;
+// A clock this far from the line (a share of the period, or 2.5 ms, whichever is more, beyond
+// the scatter of the clocks in the fit) is off it; the line is trusted for that from this many
+// clocks on.
+constexpr double kOffLine = 0.12;
+constexpr double kOffLineLeastNs = 2.5e6;
+constexpr std::size_t kLeastForLine = 12;
+// No clock source sends faster than this (in quarter notes per minute).
+constexpr double kFastestBpm = 1000;
+// The clocks of two beats, which always make the fit; older ones join it while the fit through
+// them stays within this share of the two beats' jitter band, or this many nanoseconds more.
+constexpr std::size_t kReachShort = 2 * kClocksPerQuarter;
+constexpr double kBendSlack = 1.25;
+constexpr double kBendLeastNs = 2e4;
+
+double Round2(double v) {
+    return std::round(v * 100) / 100;
+}
+}  // namespace
+
+double ClockPeriodMs(double quarterBpm) {
+    return quarterBpm > 0 ? 60000.0 / (quarterBpm * kClocksPerQuarter) : 0;
+}
+
+// The line that keeps the largest miss of any clock from `from` on smallest (a Chebyshev
+// line). The largest miss above a line of some slope is at a corner of the upper hull of the
+// clocks, the largest below at one of the lower hull, and the best slope is that of an edge of
+// one of them, so only the hulls' corners and edges are looked at.
+void ClockTempoEstimator::fitFrom(std::size_t from) {
+    const std::size_t n = times_.size();
+    from_ = from;
+    upper_.clear();
+    lower_.clear();
+    auto y = [&](std::size_t i) { return static_cast<double>(times_[i] - times_[from]); };
+    // Whether b lies above (or on) the line from a to c.
+    auto turn = [&](std::size_t a, std::size_t b, std::size_t c) {
+        return static_cast<double>(b - a) * (y(c) - y(a)) -
+               (y(b) - y(a)) * static_cast<double>(c - a);
+    };
+    for (std::size_t i = from; i < n; ++i) {
+        while (upper_.size() >= 2 && turn(upper_[upper_.size() - 2], upper_.back(), i) >= 0)
+            upper_.pop_back();
+        upper_.push_back(i);
+        while (lower_.size() >= 2 && turn(lower_[lower_.size() - 2], lower_.back(), i) <= 0)
+            lower_.pop_back();
+        lower_.push_back(i);
+    }
+    double best = -1;
+    period_ = n - from >= 2 ? (y(n - 1) / static_cast<double>(n - 1 - from)) : 0;
+    for (const auto* hull : {&upper_, &lower_}) {
+        for (std::size_t k = 1; k < hull->size(); ++k) {
+            const std::size_t a = (*hull)[k - 1], b = (*hull)[k];
+            const double slope = (y(b) - y(a)) / static_cast<double>(b - a);
+            const double spread = spreadAt(slope, nullptr);
+            if (best < 0 || spread < best) {
+                best = spread;
+                period_ = slope;
+            }
+        }
+    }
+    spread_ = spreadAt(period_, &intercept_);
+}
+
+double ClockTempoEstimator::spreadAt(double period, double* middle) const {
+    double most = 0, least = 0;
+    for (std::size_t k = 0; k < upper_.size(); ++k) {
+        const std::size_t i = upper_[k];
+        const double miss = static_cast<double>(times_[i] - times_[from_]) -
+                            period * static_cast<double>(i - from_);
+        if (k == 0 || miss > most) most = miss;
+    }
+    for (std::size_t k = 0; k < lower_.size(); ++k) {
+        const std::size_t i = lower_[k];
+        const double miss = static_cast<double>(times_[i] - times_[from_]) -
+                            period * static_cast<double>(i - from_);
+        if (k == 0 || miss < least) least = miss;
+    }
+    if (middle) *middle = (most + least) / 2;
+    return most - least;
+}
+
+// The jitter band of a stream, judged from the spread of n clocks about their best line: n
+// draws from a band cover (n - 2) / (n + 1) of it on average once a line is fitted to them.
+static double BandOf(double spread, std::size_t n) {
+    return n > 2 ? spread * static_cast<double>(n + 1) / static_cast<double>(n - 2) : spread;
+}
+
+void ClockTempoEstimator::refit() {
+    const std::size_t n = times_.size();
+    period_ = 0;
+    intercept_ = 0;
+    spread_ = 0;
+    from_ = 0;
+    if (n < 2) return;
+    // The last two beats give the band the stream's jitter fills; the fit reaches further back
+    // only while the older clocks stay within it (a bend means the tempo changed).
+    const std::size_t shortReach = std::min<std::size_t>(n, kReachShort);
+    fitFrom(n - shortReach);
+    const double band = BandOf(spread_, shortReach);
+    std::size_t reach = shortReach;
+    for (std::size_t longer : {n, std::size_t{144}, std::size_t{96}, std::size_t{72}}) {
+        if (longer > n || longer <= shortReach) continue;
+        fitFrom(n - longer);
+        if (spread_ <= band * kBendSlack + kBendLeastNs) {
+            reach = longer;
+            break;
+        }
+    }
+    fitFrom(n - reach);
+    // Every slope that keeps all clocks within the band could be the stream's; the middle of
+    // them is the best guess, and is far nearer than the slope of the narrowest fit alone.
+    const double width = BandOf(spread_, reach);
+    if (width > spread_ && period_ > 0) {
+        const double center = period_;
+        auto edge = [&](double direction) {
+            double inside = center, outside = center;
+            double step = std::max(width / static_cast<double>(reach * reach), 1e-3);
+            for (int k = 0; k < 60 && spreadAt(outside, nullptr) <= width; ++k) {
+                inside = outside;
+                outside = center + direction * step;
+                step *= 2;
+            }
+            for (int k = 0; k < 40; ++k) {
+                const double mid = (inside + outside) / 2;
+                (spreadAt(mid, nullptr) <= width ? inside : outside) = mid;
+            }
+            return inside;
+        };
+        period_ = (edge(-1) + edge(1)) / 2;
+    }
+    spread_ = spreadAt(period_, &intercept_);
+}
+
+std::int64_t ClockTempoEstimator::predictedNs(std::size_t ahead) const {
+    return times_[from_] +
+           static_cast<std::int64_t>(intercept_ +
+                                     period_ * static_cast<double>(times_.size() - from_ + ahead));
+}
+
+double ClockTempoEstimator::estimate() const {
+    const double period = period_;
+    return period > 0 ? kNsPerMinute / (period * kClocksPerQuarter) : 0;
+}
+
+bool ClockTempoEstimator::stalled(std::int64_t nowNs) const {
+    if (times_.empty()) return false;
+    const double period = period_;
+    const double limit = std::max(5e8, period * kClocksPerQuarter / 2);
+    return static_cast<double>(nowNs - times_.back()) > limit;
+}
+
+void ClockTempoEstimator::restart() {
+    times_.clear();
+    offLine_.clear();
+    refit();
+    sinceOffer_ = 0;
+}
+
+std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
+    if (!times_.empty() && timeNs <= times_.back()) return std::nullopt;  // out of order
+    if (times_.size() >= kLeastForLine) {
+        const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
+        auto miss = [&](std::int64_t t, std::size_t slot) {
+            return std::abs(static_cast<double>(t - predictedNs(0)) -
+                            period_ * (static_cast<double>(slot) - 1));
+        };
+        const bool onLine = miss(timeNs, 1) <= tolerance;
+        if (!onLine && miss(timeNs, 0) <= tolerance) {
+            // A second clock at the place of the last one (doubled, a burst): of the two, the
+            // one nearer the line is the stream's.
+            if (miss(timeNs, 0) < miss(times_.back(), 0)) {
+                times_.back() = timeNs;
+                refit();
+            }
+            return std::nullopt;
+        }
+        // Clocks off the line are held back; with them, even one that meets the line may show
+        // a faster tempo whose every few clocks fall on the old one.
+        offLine_.push_back(timeNs);
+        if (offLine_.size() > kStepClocks) offLine_.pop_front();
+        if (newTempo(tolerance)) {
+            // A new tempo: the fit starts again from the clocks that keep it, and from the
+            // last one of the old tempo when it is their first.
+            const std::int64_t last = times_.back();
+            const double spacing = static_cast<double>(offLine_.back() - offLine_.front()) /
+                                   static_cast<double>(offLine_.size() - 1);
+            const bool lastKeeps =
+                std::abs(static_cast<double>(offLine_.front() - last) - spacing) <= tolerance;
+            times_.assign(offLine_.begin(), offLine_.end());
+            if (lastKeeps) times_.push_front(last);
+            offLine_.clear();
+            refit();
+            ++sinceOffer_;
+            return std::nullopt;
+        }
+        if (!onLine) return std::nullopt;
+        // The stream's next clock; anything held back since was extra.
+        offLine_.clear();
+    } else if (times_.size() >= 2 &&
+               static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
+        return std::nullopt;  // a burst while the line is still being found
+    }
+    times_.push_back(timeNs);
+    while (static_cast<int>(times_.size()) > kWindow) times_.pop_front();
+    refit();
+    // A beat's clocks make the first estimate worth showing. The count runs from the last
+    // offer, so a change held back by the once-a-beat limit still comes a beat after it.
+    if (++sinceOffer_ < kClocksPerQuarter || times_.size() < kClocksPerQuarter) return std::nullopt;
+    const double tempo = Round2(estimate());
+    if (tempo <= 0 || std::abs(tempo - shown_) < 0.005) return std::nullopt;
+    sinceOffer_ = 0;
+    shown_ = tempo;
+    return tempo;
+}
+
+// Clocks off the line mean a new tempo when there are enough of them in a row, evenly spaced
+// (each gap within twice the tolerance of the others: both ends of a gap jitter) and no
+// faster than the fastest tempo a clock source sends; strays and bursts are neither.
+bool ClockTempoEstimator::newTempo(double tolerance) const {
+    if (offLine_.size() < kStepClocks) return false;
+    double least = 0, most = 0;
+    for (std::size_t i = 1; i < offLine_.size(); ++i) {
+        const double gap = static_cast<double>(offLine_[i] - offLine_[i - 1]);
+        if (i == 1 || gap < least) least = gap;
+        if (i == 1 || gap > most) most = gap;
+    }
+    return least >= ClockPeriodMs(kFastestBpm) * 1e6 && most - least <= 2 * tolerance;
+}
+
+}  // namespace tempolan

@@ -1,0 +1,199 @@
+#include "logic/midi/midi_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "logic/timing/transport_tempo.h"
+
+using namespace tempolan;
+
+namespace {
+
+// A stream of clocks at given tempos with uniform jitter of ±jitterMs on each, fed to an
+// estimator; records what the tempo box shows after each clock and when it changed.
+struct ClockRun {
+    ClockTempoEstimator estimator;
+    std::mt19937 random;
+    double idealNs = 1e9;            // where the next clock belongs
+    std::vector<double> shownAfter;  // the tempo box after each clock (0 before the first)
+    std::vector<int> offeredAt;      // clock numbers at which the box changed
+
+    explicit ClockRun(unsigned seed = 7) : random(seed) {}
+
+    void play(double bpm, int clocks, double jitterMs) {
+        std::uniform_real_distribution<double> jitter(-jitterMs * 1e6, jitterMs * 1e6);
+        for (int i = 0; i < clocks; ++i) {
+            idealNs += ClockPeriodMs(bpm) * 1e6;
+            feed(static_cast<std::int64_t>(idealNs + jitter(random)));
+        }
+    }
+    void feed(std::int64_t ns) {
+        const auto offer = estimator.clock(ns);
+        if (offer) offeredAt.push_back(static_cast<int>(shownAfter.size()));
+        shownAfter.push_back(estimator.shown());
+    }
+    // Whether every box value from clock `from` on lies within ±tolerance of bpm.
+    bool heldFrom(std::size_t from, double bpm, double tolerance) const {
+        for (std::size_t i = from; i < shownAfter.size(); ++i)
+            if (std::abs(shownAfter[i] - bpm) > tolerance) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+// How many beats of clock with ±1 ms jitter it takes before the box holds within ±0.05 bpm.
+// The line's period is off by about the jitter over the square of the clocks fitted, so the
+// tempo is off by about bpm² × jitter / clocks²: keeping that below 0.05 takes clocks in
+// proportion to the tempo. At 120 bpm two beats (48 clocks) leave about one start in a hundred
+// just outside ±0.05 and three beats none, so the bound is three beats at 120 and in
+// proportion elsewhere, never less than two (at 240 bpm two beats span only half a second,
+// six are needed).
+int SettleBeats(double bpm) {
+    return std::max(2, static_cast<int>(std::ceil(3 * bpm / 120 - 1e-9)));
+}
+
+// Steady clock with ±1 ms jitter settles and then stays within ±0.05 bpm for a minute, at
+// slow, common and fast tempos, whatever the jitter drawn.
+TEST(ClockTempo, jitteredClockSettlesAndHolds) {
+    for (double bpm : {40.0, 97.5, 120.0, 123.45, 240.0}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            ClockRun run(seed);
+            run.play(bpm, static_cast<int>(bpm * kClocksPerQuarter), 1.0);  // one minute
+            EXPECT_TRUE(run.heldFrom(SettleBeats(bpm) * kClocksPerQuarter - 1, bpm, 0.05))
+                << bpm << " seed " << seed;
+        }
+    }
+}
+
+// Two beats in, nearly every start is already within ±0.05 bpm at 120 and 140 bpm.
+TEST(ClockTempo, mostStartsWithinTwoBeats) {
+    for (double bpm : {120.0, 140.0}) {
+        int within = 0;
+        const int starts = 200;
+        for (unsigned seed = 1; seed <= starts; ++seed) {
+            ClockRun run(seed);
+            run.play(bpm, 4 * kClocksPerQuarter, 1.0);
+            within += run.heldFrom(2 * kClocksPerQuarter - 1, bpm, 0.05);
+        }
+        EXPECT_GE(within, bpm == 120 ? 194 : 180) << bpm;
+    }
+}
+
+// The box changes at most once a beat and only when its rounded value moves; clock without
+// jitter gives one change and then none.
+TEST(ClockTempo, offersAtMostOncePerBeatAndOnlyOnChange) {
+    ClockRun jittered;
+    jittered.play(120, 120 * kClocksPerQuarter, 1.0);
+    for (std::size_t i = 1; i < jittered.offeredAt.size(); ++i)
+        EXPECT_GE(jittered.offeredAt[i] - jittered.offeredAt[i - 1], kClocksPerQuarter);
+
+    ClockRun exact;
+    exact.play(123.45, 20 * kClocksPerQuarter, 0);
+    ASSERT_EQ(exact.offeredAt.size(), 1u);
+    EXPECT_DOUBLE_EQ(exact.estimator.shown(), 123.45);
+}
+
+// A step of tempo settles, whichever way and at whatever phase against the beat it comes:
+// within the beats a steady start at the new tempo takes, and one more, as the box changes at
+// most once a beat. A step too small to throw clocks off the line (120 to 120.5 moves each by
+// under 0.1 ms) shows only as a bend in the line, which takes one beat more to stand out.
+TEST(ClockTempo, tempoStepSettles) {
+    struct Case {
+        double from, to;
+        int phase;  // clocks into a beat
+        int extraBeats;
+    } cases[] = {{120, 140, 0, 1}, {120, 140, 11, 1}, {120, 140, 23, 1}, {140, 120, 5, 1},
+                 {60, 200, 17, 1}, {200, 60, 3, 1},   {120, 120.5, 9, 2}};
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            ClockRun run(seed);
+            run.play(c.from, 8 * kClocksPerQuarter + c.phase, 1.0);
+            const std::size_t step = run.shownAfter.size();
+            run.play(c.to, 20 * kClocksPerQuarter, 1.0);
+            const int beats = SettleBeats(c.to) + c.extraBeats;
+            EXPECT_TRUE(run.heldFrom(step + beats * kClocksPerQuarter - 1, c.to, 0.05))
+                << c.from << " -> " << c.to << " phase " << c.phase << " seed " << seed;
+        }
+    }
+}
+
+// Bursts of extra clocks and doubled clocks between the stream's do not move the tempo.
+TEST(ClockTempo, burstsAndDoubledClocksAreIgnored) {
+    ClockRun run;
+    run.play(120, 4 * kClocksPerQuarter, 1.0);
+    std::mt19937 random(3);
+    const double period = ClockPeriodMs(120) * 1e6;
+    for (int beat = 0; beat < 30; ++beat) {
+        for (int i = 0; i < kClocksPerQuarter; ++i) {
+            run.idealNs += period;
+            const auto at = static_cast<std::int64_t>(run.idealNs);
+            run.feed(at);
+            if (i == 5) run.feed(at + 1000);  // doubled
+            if (i == 9) {                     // a burst of ten within a millisecond
+                for (int k = 1; k <= 10; ++k) run.feed(at + 100'000 * k);
+            }
+            if (i == 15)  // one stray clock somewhere between two
+                run.feed(at + static_cast<std::int64_t>(period * (0.45 + 0.05 * (random() % 5))));
+        }
+    }
+    EXPECT_TRUE(run.heldFrom(2 * kClocksPerQuarter, 120, 0.05));
+}
+
+// Clock that stops arriving is noticed after half a beat (never less than half a second);
+// a restart forgets the clocks but keeps the tempo shown.
+TEST(ClockTempo, stalledClockAndRestart) {
+    ClockRun run;
+    run.play(120, 2 * kClocksPerQuarter, 0);
+    const auto last = static_cast<std::int64_t>(run.idealNs);
+    EXPECT_FALSE(run.estimator.stalled(last + 400'000'000));
+    EXPECT_TRUE(run.estimator.stalled(last + 600'000'000));
+    ClockRun slow;
+    slow.play(20, 2 * kClocksPerQuarter, 0);  // a beat of 3 s
+    EXPECT_FALSE(slow.estimator.stalled(static_cast<std::int64_t>(slow.idealNs) + 1'400'000'000));
+    EXPECT_TRUE(slow.estimator.stalled(static_cast<std::int64_t>(slow.idealNs) + 1'600'000'000));
+
+    run.estimator.restart();
+    EXPECT_FALSE(run.estimator.stalled(last + 10'000'000'000));
+    EXPECT_DOUBLE_EQ(run.estimator.shown(), 120);
+    run.play(90, 2 * kClocksPerQuarter, 0);
+    EXPECT_DOUBLE_EQ(run.estimator.shown(), 90);
+}
+
+TEST(TransportTempo, beatsPerMinuteCountQuarterNotesByTheBeatType) {
+    struct Case {
+        TransportBeat beat;
+        std::optional<double> tempo;
+        std::optional<int> top, bottom;
+    } cases[] = {
+        {{97.5, 7, 8}, 48.75, 7, 8},
+        {{120, 4, 4}, 120, 4, 4},
+        {{60, 3, 2}, 120, 3, 2},
+        {{140, 6, 16}, 35, 6, 16},
+        {{90, 5, 1}, 360, 5, 1},
+        {{120, 4, 3}, 160, 4, std::nullopt},  // a beat type the program cannot show
+        {{120, 4, 4.5}, 106.67, 4, std::nullopt},
+        {{120, 7.5, 4}, 120, std::nullopt, 4},  // a part beat per bar
+        {{120, 18, 4}, 120, std::nullopt, 4},
+        {{120, 0, 4}, 120, std::nullopt, 4},
+        {{0, 4, 4}, std::nullopt, std::nullopt, std::nullopt},
+        {{120, 4, 0}, std::nullopt, std::nullopt, std::nullopt},
+        {{1, 4, 1}, std::nullopt, std::nullopt, std::nullopt},    // 4 bpm: below the range
+        {{400, 4, 2}, std::nullopt, std::nullopt, std::nullopt},  // 800: above it
+        {{NAN, 4, 4}, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto followed = FollowTransport(c.beat);
+        const auto label = testing::Message() << c.beat.beatsPerMinute << " " << c.beat.beatsPerBar
+                                              << "/" << c.beat.beatType;
+        ASSERT_EQ(followed.has_value(), c.tempo.has_value()) << label;
+        if (!followed) continue;
+        EXPECT_DOUBLE_EQ(followed->tempo, *c.tempo) << label;
+        EXPECT_EQ(followed->top, c.top) << label;
+        EXPECT_EQ(followed->bottom, c.bottom) << label;
+    }
+}
