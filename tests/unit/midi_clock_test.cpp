@@ -61,7 +61,10 @@ int SettleBeats(double bpm) {
 // slow, common and fast tempos, whatever the jitter drawn.
 TEST(ClockTempo, jitteredClockSettlesAndHolds) {
     for (double bpm : {40.0, 97.5, 120.0, 123.45, 240.0}) {
-        for (unsigned seed = 1; seed <= 10; ++seed) {
+        // More minutes at 120: a two-beat stretch whose jitter happens to fill a narrow band
+        // once cut the fit back to two beats late in a minute, in a few runs in a hundred.
+        const unsigned seeds = bpm == 120 ? 60 : 10;
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
             ClockRun run(seed);
             run.play(bpm, static_cast<int>(bpm * kClocksPerQuarter), 1.0);  // one minute
             EXPECT_TRUE(run.heldFrom(SettleBeats(bpm) * kClocksPerQuarter - 1, bpm, 0.05))

@@ -36,8 +36,8 @@ double ClockPeriodMs(double quarterBpm) {
 // line). The largest miss above a line of some slope is at a corner of the upper hull of the
 // clocks, the largest below at one of the lower hull, and the best slope is that of an edge of
 // one of them, so only the hulls' corners and edges are looked at.
-void ClockTempoEstimator::fitFrom(std::size_t from) {
-    const std::size_t n = times_.size();
+void ClockTempoEstimator::fitFrom(std::size_t from, std::size_t end) {
+    const std::size_t n = std::min(end, times_.size());
     from_ = from;
     upper_.clear();
     lower_.clear();
@@ -106,7 +106,13 @@ void ClockTempoEstimator::refit() {
     // only while the older clocks stay within it (a bend means the tempo changed).
     const std::size_t shortReach = std::min<std::size_t>(n, kReachShort);
     fitFrom(n - shortReach);
-    const double band = BandOf(spread_, shortReach);
+    double band = BandOf(spread_, shortReach);
+    if (n >= 2 * kReachShort) {
+        // The band of two beats alone is sometimes judged narrow; the two beats before them
+        // give a second judgement, and the wider of the two is taken.
+        fitFrom(n - 2 * kReachShort, n - kReachShort);
+        band = std::max(band, BandOf(spread_, kReachShort));
+    }
     std::size_t reach = shortReach;
     for (std::size_t longer : {n, std::size_t{144}, std::size_t{96}, std::size_t{72}}) {
         if (longer > n || longer <= shortReach) continue;

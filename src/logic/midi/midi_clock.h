@@ -56,9 +56,9 @@ class ClockTempoEstimator {
     void refit();
     // Whether the clocks held back off the line keep a tempo of their own.
     bool newTempo(double tolerance) const;
-    // The line through the clocks from `from` on with the smallest largest miss; period_,
-    // intercept_ and spread_ are set from it.
-    void fitFrom(std::size_t from);
+    // The line through the clocks from `from` on (up to `end`) with the smallest largest
+    // miss; period_, intercept_ and spread_ are set from it.
+    void fitFrom(std::size_t from, std::size_t end = SIZE_MAX);
     // The largest miss above plus below a line of the given period through the clocks hulled.
     double spreadAt(double period, double* middle) const;
     // Where the line puts the clock `ahead` places after the next one.
