@@ -111,7 +111,7 @@ TEST(ClockTempo, tempoStepSettles) {
         int phase;  // clocks into a beat
         int extraBeats;
     } cases[] = {{120, 140, 0, 1}, {120, 140, 11, 1}, {120, 140, 23, 1}, {140, 120, 5, 1},
-                 {60, 200, 17, 1}, {200, 60, 3, 1},   {120, 120.5, 9, 2}};
+                 {60, 200, 17, 1}, {200, 60, 3, 1},   {120, 60, 7, 1},   {120, 120.5, 9, 2}};
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 10; ++seed) {
             ClockRun run(seed);
@@ -122,6 +122,20 @@ TEST(ClockTempo, tempoStepSettles) {
             EXPECT_TRUE(run.heldFrom(step + beats * kClocksPerQuarter - 1, c.to, 0.05))
                 << c.from << " -> " << c.to << " phase " << c.phase << " seed " << seed;
         }
+    }
+}
+
+// After a step to a slower tempo the new clocks drift across the places of the old ones; one
+// that lands near the place after next is no clock that went missing. Over many starts the
+// step is still seen for what it is.
+TEST(ClockTempo, slowerTempoIsNoRunOfLostClocks) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        ClockRun run(seed);
+        run.play(140, 8 * kClocksPerQuarter + 5, 1.0);
+        const std::size_t step = run.shownAfter.size();
+        run.play(120, 12 * kClocksPerQuarter, 1.0);
+        EXPECT_TRUE(run.heldFrom(step + (SettleBeats(120) + 1) * kClocksPerQuarter - 1, 120, 0.05))
+            << "seed " << seed;
     }
 }
 
@@ -145,6 +159,25 @@ TEST(ClockTempo, burstsAndDoubledClocksAreIgnored) {
         }
     }
     EXPECT_TRUE(run.heldFrom(2 * kClocksPerQuarter, 120, 0.05));
+}
+
+// A clock lost now and then, or one far too late, leaves a gap in the line rather than
+// looking like a new tempo: the box stays within ±0.05 bpm of the steady tempo.
+TEST(ClockTempo, lostAndLateClocksLeaveGaps) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        ClockRun run(seed);
+        run.play(120, 4 * kClocksPerQuarter, 1.0);
+        const std::size_t from = run.shownAfter.size();
+        std::uniform_real_distribution<double> jitter(-1e6, 1e6);
+        const double period = ClockPeriodMs(120) * 1e6;
+        for (int i = 1; i <= 40 * kClocksPerQuarter; ++i) {
+            run.idealNs += period;
+            if (i % 50 == 0) continue;  // lost
+            const double late = i % 37 == 0 ? 6e6 : 0;
+            run.feed(static_cast<std::int64_t>(run.idealNs + late + jitter(run.random)));
+        }
+        EXPECT_TRUE(run.heldFrom(from, 120, 0.05)) << "seed " << seed;
+    }
 }
 
 // Clock that stops arriving is noticed after half a beat (never less than half a second);

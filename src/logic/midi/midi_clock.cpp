@@ -17,6 +17,10 @@ constexpr double kOffLineLeastNs = 2.5e6;
 constexpr std::size_t kLeastForLine = 12;
 // No clock source sends faster than this (in quarter notes per minute).
 constexpr double kFastestBpm = 1000;
+// A clock may follow a gap of up to this many lost (or left out) clocks, and so may this many
+// in a row; gap after gap beyond that is a slower tempo.
+constexpr double kLostInGap = 2;
+constexpr int kGapsInRow = 2;
 // The clocks of two beats, which always make the fit; older ones join it while the fit through
 // them stays within this share of the two beats' jitter band, or this many nanoseconds more.
 constexpr std::size_t kReachShort = 2 * kClocksPerQuarter;
@@ -41,11 +45,11 @@ void ClockTempoEstimator::fitFrom(std::size_t from, std::size_t end) {
     from_ = from;
     upper_.clear();
     lower_.clear();
+    auto x = [&](std::size_t i) { return static_cast<double>(counts_[i] - counts_[from]); };
     auto y = [&](std::size_t i) { return static_cast<double>(times_[i] - times_[from]); };
     // Whether b lies above (or on) the line from a to c.
     auto turn = [&](std::size_t a, std::size_t b, std::size_t c) {
-        return static_cast<double>(b - a) * (y(c) - y(a)) -
-               (y(b) - y(a)) * static_cast<double>(c - a);
+        return (x(b) - x(a)) * (y(c) - y(a)) - (y(b) - y(a)) * (x(c) - x(a));
     };
     for (std::size_t i = from; i < n; ++i) {
         while (upper_.size() >= 2 && turn(upper_[upper_.size() - 2], upper_.back(), i) >= 0)
@@ -56,11 +60,11 @@ void ClockTempoEstimator::fitFrom(std::size_t from, std::size_t end) {
         lower_.push_back(i);
     }
     double best = -1;
-    period_ = n - from >= 2 ? (y(n - 1) / static_cast<double>(n - 1 - from)) : 0;
+    period_ = n - from >= 2 ? y(n - 1) / x(n - 1) : 0;
     for (const auto* hull : {&upper_, &lower_}) {
         for (std::size_t k = 1; k < hull->size(); ++k) {
             const std::size_t a = (*hull)[k - 1], b = (*hull)[k];
-            const double slope = (y(b) - y(a)) / static_cast<double>(b - a);
+            const double slope = (y(b) - y(a)) / (x(b) - x(a));
             const double spread = spreadAt(slope, nullptr);
             if (best < 0 || spread < best) {
                 best = spread;
@@ -76,13 +80,13 @@ double ClockTempoEstimator::spreadAt(double period, double* middle) const {
     for (std::size_t k = 0; k < upper_.size(); ++k) {
         const std::size_t i = upper_[k];
         const double miss = static_cast<double>(times_[i] - times_[from_]) -
-                            period * static_cast<double>(i - from_);
+                            period * static_cast<double>(counts_[i] - counts_[from_]);
         if (k == 0 || miss > most) most = miss;
     }
     for (std::size_t k = 0; k < lower_.size(); ++k) {
         const std::size_t i = lower_[k];
         const double miss = static_cast<double>(times_[i] - times_[from_]) -
-                            period * static_cast<double>(i - from_);
+                            period * static_cast<double>(counts_[i] - counts_[from_]);
         if (k == 0 || miss < least) least = miss;
     }
     if (middle) *middle = (most + least) / 2;
@@ -149,8 +153,9 @@ void ClockTempoEstimator::refit() {
 
 std::int64_t ClockTempoEstimator::predictedNs(std::size_t ahead) const {
     return times_[from_] +
-           static_cast<std::int64_t>(intercept_ +
-                                     period_ * static_cast<double>(times_.size() - from_ + ahead));
+           static_cast<std::int64_t>(
+               intercept_ + period_ * static_cast<double>(counts_.back() + 1 - counts_[from_] +
+                                                          static_cast<std::int64_t>(ahead)));
 }
 
 double ClockTempoEstimator::estimate() const {
@@ -167,20 +172,31 @@ bool ClockTempoEstimator::stalled(std::int64_t nowNs) const {
 
 void ClockTempoEstimator::restart() {
     times_.clear();
+    counts_.clear();
     offLine_.clear();
+    gapsInRow_ = 0;
     refit();
     sinceOffer_ = 0;
 }
 
 std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     if (!times_.empty() && timeNs <= times_.back()) return std::nullopt;  // out of order
+    std::int64_t count = counts_.empty() ? 0 : counts_.back() + 1;
     if (times_.size() >= kLeastForLine) {
         const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
-        auto miss = [&](std::int64_t t, std::size_t slot) {
-            return std::abs(static_cast<double>(t - predictedNs(0)) -
-                            period_ * (static_cast<double>(slot) - 1));
+        // The line's place of the last clock held, and how many clocks on from it this one is.
+        const double lastSlot = static_cast<double>(predictedNs(0)) - period_;
+        auto miss = [&](std::int64_t t, double slots) {
+            return std::abs(static_cast<double>(t) - lastSlot - period_ * slots);
         };
-        const bool onLine = miss(timeNs, 1) <= tolerance;
+        const double slots = std::round((static_cast<double>(timeNs) - lastSlot) / period_);
+        // The next clock, or one a clock or two later when some went missing (or came too far
+        // off the line to keep). A clock after a gap must meet the line more closely: the
+        // clocks of a slower tempo drift across the places of the old one's.
+        const bool onLine = slots == 1
+                                ? miss(timeNs, 1) <= tolerance
+                                : slots > 1 && slots <= 1 + kLostInGap && gapsInRow_ < kGapsInRow &&
+                                      miss(timeNs, slots) <= tolerance / 2;
         if (!onLine && miss(timeNs, 0) <= tolerance) {
             // A second clock at the place of the last one (doubled, a burst): of the two, the
             // one nearer the line is the stream's.
@@ -204,7 +220,11 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
                 std::abs(static_cast<double>(offLine_.front() - last) - spacing) <= tolerance;
             times_.assign(offLine_.begin(), offLine_.end());
             if (lastKeeps) times_.push_front(last);
+            counts_.clear();
+            for (std::size_t i = 0; i < times_.size(); ++i)
+                counts_.push_back(static_cast<std::int64_t>(i));
             offLine_.clear();
+            gapsInRow_ = 0;
             refit();
             ++sinceOffer_;
             return std::nullopt;
@@ -212,12 +232,18 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         if (!onLine) return std::nullopt;
         // The stream's next clock; anything held back since was extra.
         offLine_.clear();
+        gapsInRow_ = slots > 1 ? gapsInRow_ + 1 : 0;
+        count = counts_.back() + static_cast<std::int64_t>(slots);
     } else if (times_.size() >= 2 &&
                static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
         return std::nullopt;  // a burst while the line is still being found
     }
     times_.push_back(timeNs);
-    while (static_cast<int>(times_.size()) > kWindow) times_.pop_front();
+    counts_.push_back(count);
+    while (static_cast<int>(times_.size()) > kWindow) {
+        times_.pop_front();
+        counts_.pop_front();
+    }
     refit();
     // A beat's clocks make the first estimate worth showing. The count runs from the last
     // offer, so a change held back by the once-a-beat limit still comes a beat after it.

@@ -64,10 +64,12 @@ class ClockTempoEstimator {
     // Where the line puts the clock `ahead` places after the next one.
     std::int64_t predictedNs(std::size_t ahead) const;
 
-    std::deque<std::int64_t> times_;          // times of the clocks held, oldest first
-    std::deque<std::int64_t> offLine_;        // clocks in a row that missed the line
+    std::deque<std::int64_t> times_;    // times of the clocks held, oldest first
+    std::deque<std::int64_t> counts_;   // their numbers in the stream (a missing one is a gap)
+    std::deque<std::int64_t> offLine_;  // clocks in a row that missed the line
     std::vector<std::size_t> upper_, lower_;  // the hulls of the clocks fitted (kept for reuse)
     int sinceOffer_ = kClocksPerQuarter;      // clocks since the tempo was last offered
+    int gapsInRow_ = 0;                       // clocks held in a row that each followed a lost one
     double shown_ = 0;
     std::size_t from_ = 0;  // the first clock held that the line is fitted to
     double period_ = 0;     // the fitted clock period in ns, 0 with fewer than two clocks
