@@ -8,8 +8,9 @@
 // within the jitter band: its error falls with the square of the clocks held, where a
 // least-squares line's falls with their square root. The fit reaches back only as far as the
 // clocks still lie on one line, so the clocks of an old tempo drop out of it as soon as they
-// bend it. A clock far off the line is left out; when several clocks in a row miss it, the
-// tempo has changed and the fit starts again from them. The tempo to show is offered at most
+// bend it. A clock far off the line is left out, and a lost one leaves a gap in the count;
+// when several clocks in a row miss the line at an even spacing of their own, the tempo has
+// changed and the fit starts again from them. The tempo to show is offered at most
 // once per beat, and only when its value rounded to 0.01 bpm differs from the one shown, so
 // the tempo box does not flicker.
 #pragma once
