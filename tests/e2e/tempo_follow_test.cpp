@@ -128,7 +128,6 @@ class TempoFollowOverJack : public QObject {
         QVERIFY2(Within(5000, [] { return Text("TempoTxt") == "140.00"; }),
                  qPrintable(Text("TempoTxt")));
 
-        QSKIP("clock bursts written at a cycle's start still move the estimate (167.11 seen)");
         recorder_.send({0xFA});
         QVERIFY(Within(2000, [] { return App().metronome.isRunning(); }));
         for (int i = 0; i < 20; ++i) {

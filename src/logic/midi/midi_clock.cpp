@@ -15,6 +15,19 @@ constexpr double kTooSoon = 0.4;
 constexpr double kOffLine = 0.12;
 constexpr double kOffLineLeastNs = 2.5e6;
 constexpr std::size_t kLeastForLine = 12;
+// No clock source sends faster than this (in quarter notes per minute).
+constexpr double kFastestBpm = 1000;
+// A clock may follow a gap of up to this many lost (or left out) clocks, and so may this many
+// in a row; gap after gap beyond that is a slower tempo.
+constexpr double kLostInGap = 2;
+constexpr int kGapsInRow = 2;
+// The clocks of two beats, which always make the fit; older ones join it while the fit through
+// them stays within this share of the two beats' jitter band, or this many nanoseconds more.
+constexpr std::size_t kReachShort = 2 * kClocksPerQuarter;
+constexpr double kBendSlack = 1.25;
+constexpr double kBendLeastNs = 2e4;
+// A beat of evenly spaced clocks this share of the period away from the line is a new tempo.
+constexpr double kSteppedAway = 0.02;
 
 double Round2(double v) {
     return std::round(v * 100) / 100;
@@ -25,44 +38,126 @@ double ClockPeriodMs(double quarterBpm) {
     return quarterBpm > 0 ? 60000.0 / (quarterBpm * kClocksPerQuarter) : 0;
 }
 
-// The line that keeps the largest miss of any clock in the fit smallest. Clock jitter is
-// bounded (a cycle, a timer's granularity), and against bounded jitter this line's slope
-// converges far faster than a least-squares one: its error falls with the square of the
-// clocks held, not with their square root. The largest miss is convex in the slope, so a
-// search by thirds around the two ends' slope finds it.
+// The line that keeps the largest miss of any clock from `from` on smallest (a Chebyshev
+// line). The largest miss above a line of some slope is at a corner of the upper hull of the
+// clocks, the largest below at one of the lower hull, and the best slope is that of an edge of
+// one of them, so only the hulls' corners and edges are looked at.
+void ClockTempoEstimator::fitFrom(std::size_t from, std::size_t end) {
+    const std::size_t n = std::min(end, times_.size());
+    from_ = from;
+    upper_.clear();
+    lower_.clear();
+    auto x = [&](std::size_t i) { return static_cast<double>(counts_[i] - counts_[from]); };
+    auto y = [&](std::size_t i) { return static_cast<double>(times_[i] - times_[from]); };
+    // Whether b lies above (or on) the line from a to c.
+    auto turn = [&](std::size_t a, std::size_t b, std::size_t c) {
+        return (x(b) - x(a)) * (y(c) - y(a)) - (y(b) - y(a)) * (x(c) - x(a));
+    };
+    for (std::size_t i = from; i < n; ++i) {
+        while (upper_.size() >= 2 && turn(upper_[upper_.size() - 2], upper_.back(), i) >= 0)
+            upper_.pop_back();
+        upper_.push_back(i);
+        while (lower_.size() >= 2 && turn(lower_[lower_.size() - 2], lower_.back(), i) <= 0)
+            lower_.pop_back();
+        lower_.push_back(i);
+    }
+    double best = -1;
+    period_ = n - from >= 2 ? y(n - 1) / x(n - 1) : 0;
+    for (const auto* hull : {&upper_, &lower_}) {
+        for (std::size_t k = 1; k < hull->size(); ++k) {
+            const std::size_t a = (*hull)[k - 1], b = (*hull)[k];
+            const double slope = (y(b) - y(a)) / (x(b) - x(a));
+            const double spread = spreadAt(slope, nullptr);
+            if (best < 0 || spread < best) {
+                best = spread;
+                period_ = slope;
+            }
+        }
+    }
+    spread_ = spreadAt(period_, &intercept_);
+}
+
+double ClockTempoEstimator::spreadAt(double period, double* middle) const {
+    double most = 0, least = 0;
+    for (std::size_t k = 0; k < upper_.size(); ++k) {
+        const std::size_t i = upper_[k];
+        const double miss = static_cast<double>(times_[i] - times_[from_]) -
+                            period * static_cast<double>(counts_[i] - counts_[from_]);
+        if (k == 0 || miss > most) most = miss;
+    }
+    for (std::size_t k = 0; k < lower_.size(); ++k) {
+        const std::size_t i = lower_[k];
+        const double miss = static_cast<double>(times_[i] - times_[from_]) -
+                            period * static_cast<double>(counts_[i] - counts_[from_]);
+        if (k == 0 || miss < least) least = miss;
+    }
+    if (middle) *middle = (most + least) / 2;
+    return most - least;
+}
+
+// The jitter band of a stream, judged from the spread of n clocks about their best line: n
+// draws from a band cover (n - 2) / (n + 1) of it on average once a line is fitted to them.
+static double BandOf(double spread, std::size_t n) {
+    return n > 2 ? spread * static_cast<double>(n + 1) / static_cast<double>(n - 2) : spread;
+}
+
 void ClockTempoEstimator::refit() {
     const std::size_t n = times_.size();
     period_ = 0;
     intercept_ = 0;
     spread_ = 0;
+    from_ = 0;
     if (n < 2) return;
-    auto at = [&](std::size_t i) { return static_cast<double>(times_[i] - times_.front()); };
-    auto spread = [&](double slope, double* mid) {
-        double least = 0, most = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double r = at(i) - slope * static_cast<double>(i);
-            if (i == 0 || r < least) least = r;
-            if (i == 0 || r > most) most = r;
-        }
-        if (mid) *mid = (least + most) / 2;
-        return most - least;
-    };
-    const double ends = at(n - 1) / static_cast<double>(n - 1);
-    double lo = ends * 0.5, hi = ends * 1.5;
-    for (int step = 0; step < 80 && hi - lo > 1e-3; ++step) {
-        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-        if (spread(a, nullptr) <= spread(b, nullptr))
-            hi = b;
-        else
-            lo = a;
+    // The last two beats give the band the stream's jitter fills; the fit reaches further back
+    // only while the older clocks stay within it (a bend means the tempo changed).
+    const std::size_t shortReach = std::min<std::size_t>(n, kReachShort);
+    fitFrom(n - shortReach);
+    double band = BandOf(spread_, shortReach);
+    if (n >= 2 * kReachShort) {
+        // The band of two beats alone is sometimes judged narrow; the two beats before them
+        // give a second judgement, and the wider of the two is taken.
+        fitFrom(n - 2 * kReachShort, n - kReachShort);
+        band = std::max(band, BandOf(spread_, kReachShort));
     }
-    period_ = (lo + hi) / 2;
-    spread_ = spread(period_, &intercept_);
+    std::size_t reach = shortReach;
+    for (std::size_t longer : {n, std::size_t{144}, std::size_t{96}, std::size_t{72}}) {
+        if (longer > n || longer <= shortReach) continue;
+        fitFrom(n - longer);
+        if (spread_ <= band * kBendSlack + kBendLeastNs) {
+            reach = longer;
+            break;
+        }
+    }
+    fitFrom(n - reach);
+    // Every slope that keeps all clocks within the band could be the stream's; the middle of
+    // them is the best guess, and is far nearer than the slope of the narrowest fit alone.
+    const double width = BandOf(spread_, reach);
+    if (width > spread_ && period_ > 0) {
+        const double center = period_;
+        auto edge = [&](double direction) {
+            double inside = center, outside = center;
+            double step = std::max(width / static_cast<double>(reach * reach), 1e-3);
+            for (int k = 0; k < 60 && spreadAt(outside, nullptr) <= width; ++k) {
+                inside = outside;
+                outside = center + direction * step;
+                step *= 2;
+            }
+            for (int k = 0; k < 40; ++k) {
+                const double mid = (inside + outside) / 2;
+                (spreadAt(mid, nullptr) <= width ? inside : outside) = mid;
+            }
+            return inside;
+        };
+        period_ = (edge(-1) + edge(1)) / 2;
+    }
+    spread_ = spreadAt(period_, &intercept_);
 }
 
 std::int64_t ClockTempoEstimator::predictedNs(std::size_t ahead) const {
-    return times_.front() + static_cast<std::int64_t>(
-                                intercept_ + period_ * static_cast<double>(times_.size() + ahead));
+    return times_[from_] +
+           static_cast<std::int64_t>(
+               intercept_ + period_ * static_cast<double>(counts_.back() + 1 - counts_[from_] +
+                                                          static_cast<std::int64_t>(ahead)));
 }
 
 double ClockTempoEstimator::estimate() const {
@@ -79,67 +174,139 @@ bool ClockTempoEstimator::stalled(std::int64_t nowNs) const {
 
 void ClockTempoEstimator::restart() {
     times_.clear();
+    counts_.clear();
     offLine_.clear();
+    gapsInRow_ = 0;
     refit();
     sinceOffer_ = 0;
-    rejected_ = 0;
+    recent_.clear();
 }
 
 std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     if (!times_.empty() && timeNs <= times_.back()) return std::nullopt;  // out of order
-    if (times_.size() >= 2) {
-        const double period = period_;
-        const double since = static_cast<double>(timeNs - times_.back());
-        if (since < kTooSoon * period && times_.size() >= kLeastForLine) {
-            // Of two clocks close together, the one nearer the line is the stream's.
-            const double slot = static_cast<double>(predictedNs(0)) - period_;
-            if (std::abs(static_cast<double>(timeNs) - slot) <
-                std::abs(static_cast<double>(times_.back()) - slot)) {
+    recent_.push_back(timeNs);
+    if (recent_.size() > 2 * kClocksPerQuarter + 1) recent_.pop_front();
+    if (times_.size() >= kLeastForLine && steppedAway()) {
+        // The fit starts again from the last two beats' clocks, which all keep the new tempo.
+        times_.assign(recent_.begin(), recent_.end());
+        counts_.clear();
+        for (std::size_t i = 0; i < times_.size(); ++i)
+            counts_.push_back(static_cast<std::int64_t>(i));
+        offLine_.clear();
+        gapsInRow_ = 0;
+        refit();
+        return offerWhenDue();
+    }
+    std::int64_t count = counts_.empty() ? 0 : counts_.back() + 1;
+    if (times_.size() >= kLeastForLine) {
+        const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
+        // The line's place of the last clock held, and how many clocks on from it this one is.
+        const double lastSlot = static_cast<double>(predictedNs(0)) - period_;
+        auto miss = [&](std::int64_t t, double slots) {
+            return std::abs(static_cast<double>(t) - lastSlot - period_ * slots);
+        };
+        const double slots = std::round((static_cast<double>(timeNs) - lastSlot) / period_);
+        // The next clock, or one a clock or two later when some went missing (or came too far
+        // off the line to keep). A clock after a gap must meet the line more closely: the
+        // clocks of a slower tempo drift across the places of the old one's.
+        const bool onLine = slots == 1
+                                ? miss(timeNs, 1) <= tolerance
+                                : slots > 1 && slots <= 1 + kLostInGap && gapsInRow_ < kGapsInRow &&
+                                      miss(timeNs, slots) <= tolerance / 2;
+        if (!onLine && miss(timeNs, 0) <= tolerance) {
+            // A second clock at the place of the last one (doubled, a burst): of the two, the
+            // one nearer the line is the stream's.
+            if (miss(timeNs, 0) < miss(times_.back(), 0)) {
                 times_.back() = timeNs;
                 refit();
             }
+            return std::nullopt;
         }
-        if (since < kTooSoon * period && ++rejected_ < kClocksPerQuarter) return std::nullopt;
-        if (rejected_ >= kClocksPerQuarter) {
-            // A whole beat of clocks "too soon": the tempo really is that much faster.
-            restart();
-        }
-        rejected_ = 0;
-    }
-    if (times_.size() >= kLeastForLine) {
-        // The clocks' own scatter about the line widens the band a clock may miss it by.
-        const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
-        auto onLine = [&](std::size_t ahead) {
-            return std::abs(static_cast<double>(timeNs - predictedNs(ahead))) <= tolerance;
-        };
-        if (!offLine_.empty() && onLine(offLine_.size())) {
-            // The clocks held back were the stream's own, only late or early.
-            for (std::int64_t t : offLine_) times_.push_back(t);
-        } else if (!onLine(0)) {
-            offLine_.push_back(timeNs);
-            if (static_cast<int>(offLine_.size()) < kStepClocks) return std::nullopt;
-            // A new tempo: the fit starts from the last good clock and the ones off the line.
+        // Clocks off the line are held back; with them, even one that meets the line may show
+        // a faster tempo whose every few clocks fall on the old one.
+        offLine_.push_back(timeNs);
+        if (offLine_.size() > kStepClocks) offLine_.pop_front();
+        if (newTempo(tolerance)) {
+            // A new tempo: the fit starts again from the clocks that keep it, and from the
+            // last one of the old tempo when it is their first.
             const std::int64_t last = times_.back();
-            times_.assign({last});
-            times_.insert(times_.end(), offLine_.begin(), offLine_.end());
+            const double spacing = static_cast<double>(offLine_.back() - offLine_.front()) /
+                                   static_cast<double>(offLine_.size() - 1);
+            const bool lastKeeps =
+                std::abs(static_cast<double>(offLine_.front() - last) - spacing) <= tolerance;
+            times_.assign(offLine_.begin(), offLine_.end());
+            if (lastKeeps) times_.push_front(last);
+            counts_.clear();
+            for (std::size_t i = 0; i < times_.size(); ++i)
+                counts_.push_back(static_cast<std::int64_t>(i));
             offLine_.clear();
+            gapsInRow_ = 0;
             refit();
             ++sinceOffer_;
             return std::nullopt;
         }
-        // Otherwise clocks held back were extra ones between the stream's: left out.
+        if (!onLine) return std::nullopt;
+        // The stream's next clock; anything held back since was extra.
         offLine_.clear();
+        gapsInRow_ = slots > 1 ? gapsInRow_ + 1 : 0;
+        count = counts_.back() + static_cast<std::int64_t>(slots);
+    } else if (times_.size() >= 2 &&
+               static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
+        return std::nullopt;  // a burst while the line is still being found
     }
     times_.push_back(timeNs);
-    while (static_cast<int>(times_.size()) > kWindow) times_.pop_front();
+    counts_.push_back(count);
+    while (static_cast<int>(times_.size()) > kWindow) {
+        times_.pop_front();
+        counts_.pop_front();
+    }
     refit();
-    if (++sinceOffer_ < kClocksPerQuarter || times_.size() < kClocksPerQuarter / 2)
-        return std::nullopt;
-    sinceOffer_ = 0;
+    return offerWhenDue();
+}
+
+std::optional<double> ClockTempoEstimator::offerWhenDue() {
+    // A beat's clocks make the first estimate worth showing. The count runs from the last
+    // offer, so a change held back by the once-a-beat limit still comes a beat after it.
+    if (++sinceOffer_ < kClocksPerQuarter || times_.size() < kClocksPerQuarter) return std::nullopt;
     const double tempo = Round2(estimate());
     if (tempo <= 0 || std::abs(tempo - shown_) < 0.005) return std::nullopt;
+    sinceOffer_ = 0;
     shown_ = tempo;
     return tempo;
+}
+
+// Clocks off the line mean a new tempo when there are enough of them in a row, evenly spaced
+// (each gap within twice the tolerance of the others: both ends of a gap jitter) and no
+// faster than the fastest tempo a clock source sends; strays and bursts are neither.
+bool ClockTempoEstimator::steppedAway() const {
+    if (recent_.size() <= 2 * kClocksPerQuarter || period_ <= 0) return false;
+    double least = 0, most = 0;
+    for (std::size_t i = 1; i < recent_.size(); ++i) {
+        const double gap = static_cast<double>(recent_[i] - recent_[i - 1]);
+        if (i == 1 || gap < least) least = gap;
+        if (i == 1 || gap > most) most = gap;
+    }
+    const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_);
+    // Each beat's mean spacing; ±1 ms of jitter moves it by well under 0.5 %.
+    const std::size_t middle = kClocksPerQuarter;
+    const double earlier = static_cast<double>(recent_[middle] - recent_.front()) / middle;
+    const double later = static_cast<double>(recent_.back() - recent_[middle]) / middle;
+    // Evenly spaced as a stream's clocks are (a burst or a stray among them is not), both beats
+    // at one tempo (not the step itself), and that tempo 2 % or more away from the line's.
+    return least >= ClockPeriodMs(kFastestBpm) * 1e6 && most - least <= 2 * tolerance &&
+           std::abs(earlier - later) < kSteppedAway / 2 * period_ &&
+           std::abs((earlier + later) / 2 - period_) > kSteppedAway * period_;
+}
+
+bool ClockTempoEstimator::newTempo(double tolerance) const {
+    if (offLine_.size() < kStepClocks) return false;
+    double least = 0, most = 0;
+    for (std::size_t i = 1; i < offLine_.size(); ++i) {
+        const double gap = static_cast<double>(offLine_[i] - offLine_[i - 1]);
+        if (i == 1 || gap < least) least = gap;
+        if (i == 1 || gap > most) most = gap;
+    }
+    return least >= ClockPeriodMs(kFastestBpm) * 1e6 && most - least <= 2 * tolerance;
 }
 
 }  // namespace tempolan

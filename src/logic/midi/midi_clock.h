@@ -3,18 +3,23 @@
 //
 // ClockTempoEstimator reads the tempo from the arrival times of clocks. The clocks of the last
 // few beats are fitted with a straight line (time against clock count); its slope is the
-// clock period, so the jitter of single clocks averages out instead of moving the tempo. A
-// clock that comes far too soon after the one before (a burst, a doubled message) is left
-// out; when several clocks in a row miss the line the same way, the tempo has changed and the
-// fit starts again from them, so a step settles within a beat or two. The tempo to show is
-// offered at most once per beat, and only when its value rounded to 0.01 bpm differs from the
-// one shown, so the tempo box does not flicker.
+// clock period. Clock jitter is bounded (a timer's granularity, a driver's period), and
+// against bounded jitter the line is taken from the middle of the slopes that keep every clock
+// within the jitter band: its error falls with the square of the clocks held, where a
+// least-squares line's falls with their square root. The fit reaches back only as far as the
+// clocks still lie on one line, so the clocks of an old tempo drop out of it as soon as they
+// bend it. A clock far off the line is left out, and a lost one leaves a gap in the count;
+// when several clocks in a row miss the line at an even spacing of their own, the tempo has
+// changed and the fit starts again from them. The tempo to show is offered at most
+// once per beat, and only when its value rounded to 0.01 bpm differs from the one shown, so
+// the tempo box does not flicker.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace tempolan {
 
@@ -29,10 +34,10 @@ double ClockPeriodMs(double quarterBpm);
 
 class ClockTempoEstimator {
   public:
-    // The clocks the fit holds at most (four beats).
-    static constexpr int kWindow = 4 * kClocksPerQuarter;
+    // The clocks the fit holds at most (eight beats).
+    static constexpr int kWindow = 8 * kClocksPerQuarter;
     // Clocks in a row off the line that mean a new tempo.
-    static constexpr int kStepClocks = 3;
+    static constexpr std::size_t kStepClocks = 3;
 
     // One clock, arrived at timeNs (any monotonic clock). Returns the tempo to show, rounded
     // to 0.01 bpm, when the tempo box should change now.
@@ -50,16 +55,31 @@ class ClockTempoEstimator {
 
   private:
     void refit();
+    // Whether the clocks held back off the line keep a tempo of their own.
+    bool newTempo(double tolerance) const;
+    // Whether the last two beats of clocks, evenly spaced, keep a tempo clearly away from the
+    // line's: a step the line took in bit by bit instead of as clocks off it.
+    bool steppedAway() const;
+    std::optional<double> offerWhenDue();
+    // The line through the clocks from `from` on (up to `end`) with the smallest largest
+    // miss; period_, intercept_ and spread_ are set from it.
+    void fitFrom(std::size_t from, std::size_t end = SIZE_MAX);
+    // The largest miss above plus below a line of the given period through the clocks hulled.
+    double spreadAt(double period, double* middle) const;
     // Where the line puts the clock `ahead` places after the next one.
     std::int64_t predictedNs(std::size_t ahead) const;
 
-    std::deque<std::int64_t> times_;    // times of the clocks in the fit, oldest first
+    std::deque<std::int64_t> times_;    // times of the clocks held, oldest first
+    std::deque<std::int64_t> counts_;   // their numbers in the stream (a missing one is a gap)
     std::deque<std::int64_t> offLine_;  // clocks in a row that missed the line
-    int sinceOffer_ = 0;                // clocks since the tempo was last offered or looked at
-    int rejected_ = 0;                  // clocks in a row left out as too soon
+    std::deque<std::int64_t> recent_;   // the last two beats' clocks as they came, strays and all
+    std::vector<std::size_t> upper_, lower_;  // the hulls of the clocks fitted (kept for reuse)
+    int sinceOffer_ = kClocksPerQuarter;      // clocks since the tempo was last offered
+    int gapsInRow_ = 0;                       // clocks held in a row that each followed a lost one
     double shown_ = 0;
+    std::size_t from_ = 0;  // the first clock held that the line is fitted to
     double period_ = 0;     // the fitted clock period in ns, 0 with fewer than two clocks
-    double intercept_ = 0;  // the line at the first clock held, in ns after it
+    double intercept_ = 0;  // the line at clock from_, in ns after it
     double spread_ = 0;     // the largest miss above the line plus the largest below it
 };
 
