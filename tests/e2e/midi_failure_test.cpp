@@ -161,12 +161,7 @@ class MidiFailures : public QObject {
         RealMidiRun run;
         QVERIFY(App().midiSession.output().isOpen());
         QVERIFY(keyboard.connectFrom(kOwnOutputName));
-        auto* inputs = In<QComboBox>("MidInDevCmb");
-        const int entry =
-            inputs->findText(QString::fromStdString(keyboard.midiOutName()), Qt::MatchContains);
-        QVERIFY(entry >= 0);
-        inputs->setCurrentIndex(entry);
-        emit inputs->activated(entry);
+        QVERIFY(ChooseMidiInput(keyboard.midiOutName()));
         // A new connection carries events from the server's next cycle on: wait for a round
         // trip through the program.
         bool through = false;
@@ -226,8 +221,7 @@ class MidiFailures : public QObject {
         // The first new client (here the input reopening on the keyboard's entry) makes the
         // JACK library free the clients of the lost server, the output's among them: the clicks
         // that follow and the change of output must not reach it.
-        inputs->setCurrentIndex(entry);
-        emit inputs->activated(entry);
+        QVERIFY(ChooseMidiInput(keyboard.midiOutName()));
         App().metronome.regT()->tick();
         auto* outputs = In<QComboBox>("MidOutDevCmb");
         outputs->setCurrentIndex(0);

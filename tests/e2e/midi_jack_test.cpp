@@ -74,18 +74,8 @@ class MidiOverJack : public QObject {
         Setup();  // opens the program's own output port and the input
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
         // Play into the program from the recorder's output.
-        auto* inputs = In<QComboBox>("MidInDevCmb");
-        int entry =
-            inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
-        QVERIFY2(entry >= 0, qPrintable(QStringList([&] {
-                                            QStringList l;
-                                            for (int i = 0; i < inputs->count(); ++i)
-                                                l << inputs->itemText(i);
-                                            return l;
-                                        }())
-                                            .join(", ")));
-        inputs->setCurrentIndex(entry);
-        emit inputs->activated(entry);
+        QString offered;
+        QVERIFY2(ChooseMidiInput(recorder_.midiOutName(), &offered), qPrintable(offered));
         waitForConnections();
     }
 

@@ -156,12 +156,7 @@ class MidiInputInRealTime : public QObject {
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
         Setup();  // opens the program's own output port and the input
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
-        auto* inputs = Setup()->findChild<QComboBox*>("MidInDevCmb");
-        int entry =
-            inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
-        QVERIFY(entry >= 0);
-        inputs->setCurrentIndex(entry);
-        emit inputs->activated(entry);
+        QVERIFY(ChooseMidiInput(recorder_.midiOutName()));
         // A new connection carries events from the server's next cycle on.
         QElapsedTimer limit;
         limit.start();

@@ -108,13 +108,7 @@ bool RoundTrip(JackRecorder& keyboard) {
 
 // Chooses the keyboard's output as the program's MIDI input.
 bool ListenTo(JackRecorder& keyboard) {
-    auto* inputs = In<QComboBox>("MidInDevCmb");
-    const int entry =
-        inputs->findText(QString::fromStdString(keyboard.midiOutName()), Qt::MatchContains);
-    if (entry < 0) return false;
-    inputs->setCurrentIndex(entry);
-    emit inputs->activated(entry);
-    return true;
+    return ChooseMidiInput(keyboard.midiOutName());
 }
 
 }  // namespace

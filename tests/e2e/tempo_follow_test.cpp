@@ -94,12 +94,7 @@ class TempoFollowOverJack : public QObject {
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
         Setup();  // opens the program's own output port and the input
         QVERIFY(recorder_.connectFrom(kOwnOutputName));
-        auto* inputs = Setup()->findChild<QComboBox*>("MidInDevCmb");
-        const int entry =
-            inputs->findText(QString::fromStdString(recorder_.midiOutName()), Qt::MatchContains);
-        QVERIFY(entry >= 0);
-        inputs->setCurrentIndex(entry);
-        emit inputs->activated(entry);
+        QVERIFY(ChooseMidiInput(recorder_.midiOutName()));
         // The clock source plays into the same input port as the recorder.
         QVERIFY(clock_.connectTo("Tempolan Pro In:MIDI In"));
     }

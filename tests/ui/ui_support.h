@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +52,24 @@ inline MainFrm* Main() {
 // creates it.
 inline SetMIDIfrm* Setup() {
     return App().forms.get<SetMIDIfrm>();
+}
+
+// Chooses the MIDI setup's input device whose name contains `device`, as a user picks it from
+// the list; false, with the entries the list offers in `offered`, when none does.
+inline bool ChooseMidiInput(const std::string& device, QString* offered = nullptr) {
+    auto* inputs = Setup()->findChild<QComboBox*>("MidInDevCmb");
+    const int entry = inputs->findText(QString::fromStdString(device), Qt::MatchContains);
+    if (entry < 0) {
+        if (offered) {
+            QStringList entries;
+            for (int i = 0; i < inputs->count(); ++i) entries << inputs->itemText(i);
+            *offered = entries.join(", ");
+        }
+        return false;
+    }
+    inputs->setCurrentIndex(entry);
+    emit inputs->activated(entry);
+    return true;
 }
 
 // A program started in a scratch folder exactly as main() starts it, on recording MIDI and
