@@ -40,8 +40,11 @@ std::int64_t PlayClocks(FakeMidi* midi, double bpm, int clocks, std::int64_t fro
 class StandInTransport : public TransportReader {
   public:
     TransportReading now;
+    std::int64_t frameZeroNs = 0;  // when the transport's frame 0 was, 0: not known
     TransportReading read() override { return now; }
-    std::int64_t steadyNsOf(double) override { return 0; }
+    std::int64_t steadyNsOf(double frame) override {
+        return frameZeroNs ? frameZeroNs + std::llround(frame / now.frameRate * 1e9) : 0;
+    }
 };
 
 TransportReading Master(double bpm, double beatsPerBar, double beatType) {
@@ -208,6 +211,45 @@ class TempoSourceTest : public ShownProgramTest {
         Entry("SendClockMnu")->trigger();  // off while running: Stop, no more clock
         QCOMPARE(sentClockBytes(), (std::vector<MidiBytes>{B({kMidiStart}), B({kMidiStop})}));
         QVERIFY(!clockOut->isEnabled());
+    }
+
+    // While the transport rolls, the running metronome's next click moves onto the transport's
+    // next beat, earlier by the voice's latency (none for this MIDI double, the fixed one for
+    // the audio click), counted as that beat's place in the bar.
+    void followJack_clicksOnTheTransportsBeats() {
+        auto owned = std::make_unique<StandInTransport>();
+        StandInTransport* transport = owned.get();
+        source().setTransportReader(std::move(owned));
+        transport->now = Master(120, 4, 4);
+        transport->now.rolling = true;
+        // 1.25 beats into bar 2 (beat 2): the next beat is beat 3, frame 5.5 × 24000.
+        transport->now.frame = 5 * 24000 + 6000;
+        transport->now.bar = 2;
+        transport->now.beat = 2;
+        transport->now.tick = 480;
+        transport->now.ticksPerBeat = 1920;
+        const std::int64_t frameZeroNs = HiTime::nowNs() - 2'500'000'000;
+        transport->frameZeroNs = frameZeroNs;
+        const std::int64_t nextBeatNs = frameZeroNs + 3'000'000'000;
+        Entry("FollowJackMnu")->trigger();
+        QCOMPARE(Text("TempoTxt"), QString("120.00"));
+
+        struct Voice {
+            const char* entry;
+            std::int64_t latencyNs;
+        } voices[] = {{"MidClikMnu", 0}, {"AudiOutMnu", kSoundLatencyNs}};
+        for (const Voice& v : voices) {
+            Entry(v.entry)->trigger();
+            Entry("MetroMnu")->trigger();
+            HiTime* clicks = App().metronome.regT();
+            source().followTimer()->tick();
+            // One reading places the beat within half a tick (130 us at 120 bpm).
+            QVERIFY2(std::abs(clicks->nextDueNs() - (nextBeatNs - v.latencyNs)) <= 131'000,
+                     qPrintable(QString::number(clicks->nextDueNs() - nextBeatNs)));
+            clicks->tick();
+            QCOMPARE(App().metronome.state.BeatCount, 3);
+            Entry("MetroMnu")->trigger();
+        }
     }
 
     // A transport's tempo counts its beat type: 97.5 in 7/8 shows 48.75, whose beat delay is
