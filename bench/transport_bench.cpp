@@ -37,7 +37,7 @@ double Quantile(std::vector<double> v, double q) {
 }
 
 void Show(const char* what, const std::vector<double>& ms, std::size_t changes) {
-    std::printf("  %-34s median %6.1f  p90 %6.1f  max %6.1f ms  (%zu of %zu changes seen)\n", what,
+    std::printf("  %-38s median %6.1f  p90 %6.1f  max %6.1f ms  (%zu of %zu changes seen)\n", what,
                 Quantile(ms, 0.5), Quantile(ms, 0.9), Quantile(ms, 1.0), ms.size(), changes);
 }
 
