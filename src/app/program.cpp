@@ -63,6 +63,7 @@ Program::Program(StartOptions options)
     // The click belongs to its tick's due time, which a timestamping MIDI system keeps.
     QObject::connect(&metronome, &Metronome::midiClick, &midiSession, &MidiSession::playClick);
     metronome.setMidiOutputCheck([this] { return midiSession.outputOpen(); });
+    metronome.setMidiLatency([this] { return midi_->outputLatencyNs(); });
     // MIDI clock in and out: the real-time bytes at the input go to the tempo source, which
     // also decides whether THRU passes them; the clocks it sends leave by the session's
     // output at their due times.

@@ -1,6 +1,9 @@
 #include "model/metronome.h"
 
+#include <cmath>
+
 #include "logic/timing/beat_count.h"
+#include "logic/timing/transport_beats.h"
 #include "model/timing_model.h"
 #include "platform/sound_player.h"
 
@@ -31,6 +34,27 @@ void Metronome::stop() {
     regT_->setEnabled(false);
     if (wasRunning) emit runningChanged(false);
     emit ledColour(kLedRest);
+}
+
+void Metronome::keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs) {
+    if (!regT_->isEnabled()) return;
+    // A click sounds this long after its tick is due.
+    if (state.MidiClick)
+        beatNs -= midiLatency_ ? midiLatency_() : 0;
+    else if (state.AudioClick)
+        beatNs -= kSoundLatencyNs;
+    const double periodNs = regT_->interval() * 1e6;
+    const std::int64_t next = regT_->nextDueNs();
+    const std::optional<std::int64_t> moved = TickOntoBeat(next, periodNs, beatNs);
+    if (!moved) return;
+    if (*moved != next) regT_->moveNextTickTo(*moved);
+    if (std::abs(periodNs - beatLengthNs) > 1e3) return;
+    const int beats = timing_.state.BeatsPerBar;
+    if (beats < 1) return;
+    const auto later =
+        static_cast<int>(std::llround(static_cast<double>(*moved - beatNs) / periodNs));
+    const int inBar = ((beatInBar - 1 + later) % beats + beats) % beats + 1;
+    state.BeatCount = inBar - 1;
 }
 
 void Metronome::toggleMidiClick() {

@@ -49,6 +49,11 @@ class Metronome : public QObject {
     void start(double periodMs);
     void stop();
     void setPeriod(double periodMs) { regT_->setInterval(periodMs); }
+    // Keeps the running clicks in step with another clock's beats: the next click moves by
+    // less than half a period so that clicks sound on the beat due at beatNs (each voice's
+    // latency taken off), which is beat beatInBar of its bar; when a click lasts a beat
+    // (beatLengthNs), the count follows too, so downbeats fall on bar starts.
+    void keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs);
     // The next tick is the bar's first beat (a new time signature).
     void restartBar(int beatsPerBar) { state.BeatCount = beatsPerBar - 1; }
 
@@ -60,6 +65,10 @@ class Metronome : public QObject {
     // Whether the MIDI click can be heard now (its output port is open); set by whoever
     // wires the MIDI click. Unset, it always can.
     void setMidiOutputCheck(std::function<bool()> check) { midiOutputOpen_ = std::move(check); }
+    // How long after its due time a MIDI click leaves the output.
+    void setMidiLatency(std::function<std::int64_t()> latency) {
+        midiLatency_ = std::move(latency);
+    }
 
     // Hides Chord Cue's beat strip (the metronome switched off from the menu).
     void hideBeatStrip() { emit beatStripHidden(); }
@@ -87,6 +96,7 @@ class Metronome : public QObject {
     QString soundFolder_;
     HiTime* regT_;
     std::function<bool()> midiOutputOpen_;
+    std::function<std::int64_t()> midiLatency_;
     bool midiStandInTold_ = false;   // since the MIDI click was last chosen
     bool audioStandInTold_ = false;  // since the audio click was last chosen
 };

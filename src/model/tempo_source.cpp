@@ -111,8 +111,24 @@ void TempoSource::followTransport() {
     if (!r.server || !r.bbt) {
         say(r.server ? tempo_msg::kNoTimebaseMaster : tempo_msg::kNoJackServer);
         lastBpm_ = lastBeatsPerBar_ = lastBeatType_ = -1;
+        beats_.reset();
         return;
     }
+    followTempo(r);
+    // While the transport rolls, the running metronome clicks on its beats.
+    if (!r.rolling || !metronome_.isRunning()) {
+        beats_.reset();
+        return;
+    }
+    if (!beats_.read({static_cast<double>(r.frame), static_cast<double>(r.frameRate), r.bar, r.beat,
+                      r.tick, r.ticksPerBeat, r.beatsPerBar, r.beatsPerMinute}))
+        return;
+    const std::optional<BeatFrame> beat = beats_.beatAfter(r.frame);
+    const std::int64_t dueNs = beat ? transport_->steadyNsOf(beat->frame) : 0;
+    if (dueNs != 0) metronome_.keepInStepWith(dueNs, beat->beatInBar, 60e9 / r.beatsPerMinute);
+}
+
+void TempoSource::followTempo(const TransportReading& r) {
     if (r.beatsPerMinute == lastBpm_ && r.beatsPerBar == lastBeatsPerBar_ &&
         r.beatType == lastBeatType_)
         return;
@@ -148,6 +164,9 @@ void TempoSource::startClockOut() {
     clockOutT_->setEnabled(false);
     clockOutT_->setInterval(ClockPeriodMs(timing_.state.Tempo));
     clockOutT_->setEnabled(true);
+    // The first clock after Start marks the receiver's first beat: it goes with the
+    // metronome's first click, and every 24th clock after it with a beat.
+    if (metronome_.isRunning()) clockOutT_->moveNextTickTo(metronome_.regT()->nextDueNs());
 }
 
 void TempoSource::stopClockOut() {

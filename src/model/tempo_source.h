@@ -27,6 +27,7 @@
 
 #include "logic/midi/midi_clock.h"
 #include "logic/settings/settings_records.h"
+#include "logic/timing/transport_beats.h"
 #include "platform/hitime.h"
 #include "platform/jack_transport.h"
 #include "platform/midi_backend.h"
@@ -97,6 +98,7 @@ class TempoSource : public QObject {
     void FollowT_Timer();
     void ClockOutT_Timer();
     void followTransport();
+    void followTempo(const TransportReading& r);
     void metronomeRunning(bool running);
     void tempoChanged();
     void startClockOut();
@@ -114,6 +116,7 @@ class TempoSource : public QObject {
     HiTime* followT_;
     HiTime* clockOutT_;
     ClockTempoEstimator estimator_;
+    TransportBeatGrid beats_;
     QString said_;
     bool clockStopSaid_ = false;
     // The transport figures last handed over, so an unchanged transport asks nothing.

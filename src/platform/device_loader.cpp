@@ -80,6 +80,7 @@ class LazyMidi : public MidiBackend {
     bool sendOutput(const MidiBytes& message, std::int64_t dueNs) override {
         return real_ && real_->sendOutput(message, dueNs);
     }
+    std::int64_t outputLatencyNs() override { return real_ ? real_->outputLatencyNs() : 0; }
     bool openInput(int device, MidiInputQueue& queue) override {
         return real() && real_->openInput(device, queue);
     }
@@ -136,6 +137,9 @@ class LazyTransport : public TransportReader {
                 real_.reset(api->makeTransport());
         }
         return real_ ? real_->read() : TransportReading{};
+    }
+    std::int64_t steadyNsOf(double transportFrame) override {
+        return real_ ? real_->steadyNsOf(transportFrame) : 0;
     }
 
   private:

@@ -177,6 +177,21 @@ void HiTime::setEnabled(bool on) {
     thread.notify();
 }
 
+std::int64_t HiTime::nextDueNs() const {
+    std::lock_guard lock(TimingThread::instance().mutex);
+    return schedule_.nextDueNs();
+}
+
+void HiTime::moveNextTickTo(std::int64_t dueNs) {
+    TimingThread& thread = TimingThread::instance();
+    {
+        std::lock_guard lock(thread.mutex);
+        if (!enabled_) return;
+        schedule_.moveNextTo(dueNs);
+    }
+    thread.notify();
+}
+
 bool HiTime::isEnabled() const {
     std::lock_guard lock(TimingThread::instance().mutex);
     return enabled_;

@@ -33,6 +33,10 @@ class HiTime : public QObject {
     double interval() const;
     void setEnabled(bool on);
     bool isEnabled() const;
+    // When the next tick of a running timer is due, and a move of it (the ticks after it
+    // follow one interval apart): for a timer that keeps in step with another clock.
+    std::int64_t nextDueNs() const;
+    void moveNextTickTo(std::int64_t dueNs);
 
     // Due time of the tick being delivered (nanoseconds on the monotonic clock) and how late
     // its delivery is, in milliseconds.

@@ -16,7 +16,7 @@ struct TransportReading {
     double beatsPerBar = 0;
     double beatType = 0;
     std::uint32_t frameRate = 0;
-    std::uint32_t frame = 0;
+    std::uint32_t frame = 0;  // the transport's frame at the start of the server's cycle
     int bar = 0, beat = 0, tick = 0;
     double ticksPerBeat = 0;
 };
@@ -27,6 +27,9 @@ class TransportReader {
     // Cheap enough for every few milliseconds on the interface thread. With no server it
     // looks for one again at most once a second.
     virtual TransportReading read() = 0;
+    // When a frame of the rolling transport is due on the steady clock (the clock the
+    // program's timers and timed MIDI and sound go by); 0 when not known.
+    virtual std::int64_t steadyNsOf(double transportFrame) = 0;
 };
 
 // The real JACK transport, through the MIDI device module (loaded on the first read).

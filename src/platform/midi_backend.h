@@ -90,6 +90,9 @@ class MidiBackend {
     // system that can timestamp (JACK) plays a timed message a fixed latency after that
     // moment, on its own clock, so the time the caller took to get here does not show.
     virtual bool sendOutput(const MidiBytes& message, std::int64_t dueNs) = 0;
+    // That latency: how long after its due time a timed message leaves (0 where messages
+    // leave as they are sent).
+    virtual std::int64_t outputLatencyNs() { return 0; }
 
     // Incoming messages and errors go into the queue from the backend's own thread until
     // closeInput() returns.

@@ -1,6 +1,7 @@
 #include "jack_recorder.h"
 
 #include <jack/midiport.h>
+#include <jack/transport.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,9 @@ int JackRecorder::process(jack_nframes_t frames, void* arg) {
     const std::uint64_t startUs = jack_frames_to_time(client, start);
     const auto ranUs = static_cast<std::uint32_t>(static_cast<std::int32_t>(
         static_cast<std::int64_t>(jack_get_time()) - static_cast<std::int64_t>(startUs)));
+    jack_position_t pos;
+    if (jack_transport_query(client, &pos) == JackTransportRolling)
+        self->transportAhead_.store(static_cast<std::int64_t>(pos.frame) - start);
     void* in = jack_port_get_buffer(self->midiIn_, frames);
     jack_nframes_t count = jack_midi_get_event_count(in);
     for (jack_nframes_t i = 0; i < count; ++i) {

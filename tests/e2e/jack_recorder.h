@@ -61,6 +61,9 @@ class JackRecorder {
     // Cycles the server reported as late since the client opened.
     unsigned xruns() const { return xruns_; }
     std::uint32_t sampleRate() const;
+    // The JACK transport's frame less the frame time, as last seen while it rolled: a frame
+    // time plus this is the transport's frame.
+    std::int64_t transportAhead() const { return transportAhead_.load(); }
     std::uint32_t bufferSize() const;
     std::uint32_t frameTime() const;
     // Now on the server's microsecond clock, which need not be the steady clock (it may run
@@ -93,6 +96,7 @@ class JackRecorder {
     jack_ringbuffer_t* sent_ = nullptr;
     jack_ringbuffer_t* audio_ = nullptr;
     std::atomic<unsigned> xruns_{0};
+    std::atomic<std::int64_t> transportAhead_{0};
 };
 
 }  // namespace tempolan::test

@@ -2,6 +2,7 @@
 
 #include <jack/midiport.h>
 #include <jack/transport.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +64,18 @@ bool TimebaseMaster::open(const char* name, double bpm, double beatsPerBar, doub
     set(bpm, beatsPerBar, beatType);
     if (!client_.open(name)) return false;
     jack_client_t* client = client_.raw();
-    if (jack_activate(client) != 0 ||
-        jack_set_timebase_callback(client, 0, &TimebaseMaster::timebase, this) != 0)
+    if (jack_set_timebase_callback(client, 0, &TimebaseMaster::timebase, this) != 0 ||
+        jack_activate(client) != 0)
         return false;
-    jack_transport_locate(client, 0);
+    // Started where it stands: a locate asked for in the same cycle as the start can leave the
+    // transport starting for good. The bar/beat/tick follow from the frame anyway.
     jack_transport_start(client);
-    return true;
+    // Rolling within a second, or the master is of no use to a test.
+    for (int i = 0; i < 100; ++i) {
+        if (jack_transport_query(client, nullptr) == JackTransportRolling) return true;
+        usleep(10'000);
+    }
+    return false;
 }
 
 void TimebaseMaster::set(double bpm, double beatsPerBar, double beatType) {

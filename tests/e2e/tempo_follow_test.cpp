@@ -65,6 +65,24 @@ class TempoFollowOverJack : public QObject {
         }
     }
 
+    // Runs the program's timers as their thread would (the follow timer every 20 ms, the
+    // metronome on its due times) while taking in what reaches the recorder.
+    void runTransportFor(int ms) {
+        QElapsedTimer limit;
+        limit.start();
+        qint64 followedAt = -20;
+        while (limit.elapsed() < ms) {
+            if (limit.elapsed() - followedAt >= 20) {
+                followedAt = limit.elapsed();
+                App().tempoSource.followTimer()->tick();
+            }
+            App().metronome.regT()->deliverDue();
+            for (auto& e : recorder_.take()) received_.push_back(e);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(500);
+        }
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY2(recorder_.open("recorder"),
@@ -176,6 +194,43 @@ class TempoFollowOverJack : public QObject {
         QVERIFY2(QuantileOfSize(off, 1) <= 0.75, qPrintable(all));
     }
 
+    // While the transport rolls, the metronome's MIDI clicks fall on the transport's beat
+    // frames, downbeats on bar starts, also after a tempo change.
+    void clicksFallOnTheTransportsBeats() {
+        TimebaseMaster master;
+        QVERIFY(master.open("timebase master", 120, 4, 4));
+        Entry("FollowJackMnu")->trigger();
+        Entry("MidClikMnu")->trigger();
+        QVERIFY(Within(3000, [] { return Text("TempoTxt") == "120.00"; }));
+        Main()->toggleMetronome();
+        for (const double bpm : {120.0, 150.0}) {
+            master.set(bpm, 4, 4);
+            QVERIFY(
+                Within(3000, [bpm] { return Text("TempoTxt") == QString::number(bpm, 'f', 2); }));
+            runTransportFor(1500);  // the clicks move onto the beats
+            received_.clear();
+            runTransportFor(3000);
+            const double beatFrames = recorder_.sampleRate() * 60.0 / bpm;
+            int clicks = 0;
+            double worst = 0;
+            for (const auto& e : received_) {
+                if (e.bytes.size() != 3 || e.bytes[0] != 153) continue;
+                const double frame =
+                    static_cast<double>(e.frame) + static_cast<double>(recorder_.transportAhead());
+                const double beat = std::round(frame / beatFrames);
+                worst = std::max(worst, std::abs(frame - beat * beatFrames));
+                const bool downbeat = std::fmod(beat, 4) == 0;
+                QCOMPARE(e.bytes[1], downbeat ? 60 : 37);
+                ++clicks;
+            }
+            qInfo("%.0f bpm: %d clicks, the furthest %.2f frames off its beat", bpm, clicks, worst);
+            QVERIFY(clicks >= static_cast<int>(3 * bpm / 60) - 1);
+            QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        }
+        Main()->toggleMetronome();
+        Entry("MidClikMnu")->trigger();
+    }
+
     // A timebase master's 97.5 in 7/8 shows as 48.75 over 7/8; a tempo change follows; when
     // the master goes away the tempo stays and the status line says so.
     void followJackTransport() {
@@ -187,9 +242,9 @@ class TempoFollowOverJack : public QObject {
         QCOMPARE(Text("TSTtxt"), QString("7"));
         QCOMPARE(Text("TSBtxt"), QString("8"));
         QCOMPARE(App().timing.state.Tempo, 48.75);
-        QSKIP("a tempo change of the test master is not yet seen: it publishes only while rolling");
         master.set(110, 7, 8);
-        QVERIFY(Within(3000, [] { return Text("TempoTxt") == "55.00"; }));
+        QVERIFY2(Within(3000, [] { return Text("TempoTxt") == "55.00"; }),
+                 qPrintable(Text("TempoTxt") + " " + Main()->statusText()));
 
         // Switched while the metronome runs: it keeps running and follows.
         Main()->toggleMetronome();

@@ -41,6 +41,7 @@ class StandInTransport : public TransportReader {
   public:
     TransportReading now;
     TransportReading read() override { return now; }
+    std::int64_t steadyNsOf(double) override { return 0; }
 };
 
 TransportReading Master(double bpm, double beatsPerBar, double beatType) {
@@ -175,8 +176,16 @@ class TempoSourceTest : public ShownProgramTest {
         HiTime* clockOut = source().clockOutTimer();
         QVERIFY(clockOut->isEnabled());
         QCOMPARE(clockOut->interval(), ClockPeriodMs(120));
+        // The first clock goes with the first click, the 25th with the second.
+        const std::int64_t firstClick = App().metronome.regT()->nextDueNs();
+        QCOMPARE(clockOut->nextDueNs(), firstClick);
+        clockOut->tick();
+        QCOMPARE(midi()->sentDue.back(), firstClick);
+        for (int i = 0; i < 23; ++i) clockOut->tick();
+        QCOMPARE(clockOut->nextDueNs(),
+                 firstClick + std::llround(App().metronome.regT()->interval() * 1e6));
         for (int i = 0; i < 3; ++i) clockOut->tick();
-        QCOMPARE(sentClockBytes().size(), std::size_t{4});
+        QCOMPARE(sentClockBytes().size(), std::size_t{28});
         QCOMPARE(midi()->sent.back(), B({kMidiClock}));
         QCOMPARE(midi()->sentDue.back(), clockOut->dueNs());
 

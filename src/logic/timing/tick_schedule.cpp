@@ -16,6 +16,11 @@ void TickSchedule::setPeriod(double periodMs) {
     periodNs_ = periodMs * 1e6;
 }
 
+void TickSchedule::moveNextTo(std::int64_t nextDueNs) {
+    anchorNs_ = nextDueNs - std::llround(periodNs_);
+    delivered_ = 0;
+}
+
 std::int64_t TickSchedule::nextDueNs() const {
     return anchorNs_ + std::llround(static_cast<double>(delivered_ + 1) * periodNs_);
 }

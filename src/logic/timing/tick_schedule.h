@@ -12,6 +12,8 @@ class TickSchedule {
   public:
     void start(std::int64_t nowNs, double periodMs);
     void setPeriod(double periodMs);
+    // Moves the next tick to nextDueNs; the ones after it follow one period apart.
+    void moveNextTo(std::int64_t nextDueNs);
     double periodMs() const { return periodNs_ / 1e6; }
 
     // When the next tick is due; only meaningful while the period is above zero.

@@ -32,6 +32,14 @@ void JackMidiOut::close() {
     buffer_ = nullptr;
 }
 
+std::int64_t JackMidiOut::latencyNs() {
+    jack_client_t* client = client_.get();
+    if (!client) return 0;
+    return static_cast<std::int64_t>(jack_get_buffer_size(client)) * 1'000'000'000 /
+               std::max<std::int64_t>(1, jack_get_sample_rate(client)) +
+           kSlackUs * 1000;
+}
+
 bool JackMidiOut::send(const MidiBytes& message, std::int64_t dueNs) {
     jack_client_t* client = client_.get();
     if (!client || message.empty() || message.size() > 3) return false;

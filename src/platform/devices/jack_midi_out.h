@@ -24,6 +24,8 @@ class JackMidiOut {
     static constexpr std::int64_t kSlackUs = 3000;
 
     ~JackMidiOut() { close(); }
+    // How long after its due moment a timed message is written: one cycle and the slack.
+    std::int64_t latencyNs();
 
     bool open(const std::string& portName, const std::string& connectTo);
     void close();

@@ -3,17 +3,23 @@
 #include <jack/jack.h>
 #include <jack/transport.h>
 
+#include <atomic>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <optional>
 
+#include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
 
 namespace tempolan {
 namespace {
 
-// A client of its own, with no ports and no process callback: the transport is the server's,
-// and any client may ask where it stands.
+// A client of its own, with no ports: the transport is the server's, and any client may ask
+// where it stands. Its process callback only notes, while the transport rolls, how far the
+// transport's frame runs ahead of the server's frame time, so a position can be put on the
+// same clock the program's timed MIDI and sound are placed by.
 class JackTransport : public TransportReader {
   public:
     TransportReading read() override {
@@ -39,6 +45,22 @@ class JackTransport : public TransportReader {
         return reading;
     }
 
+    std::int64_t steadyNsOf(double transportFrame) override {
+        jack_client_t* client = client_.get();
+        const std::int64_t ahead = ahead_.load(std::memory_order_relaxed);
+        if (!client || ahead == kUnknown) return 0;
+        // The frame on the server's frame time, that moment on the JACK clock (as the server
+        // estimates the frames' pace), then moved onto the steady clock.
+        const double frameTime = transportFrame - static_cast<double>(ahead);
+        const double whole = std::floor(frameTime);
+        const auto us = static_cast<std::int64_t>(jack_frames_to_time(
+            client, static_cast<jack_nframes_t>(static_cast<std::int64_t>(whole))));
+        const double rate = jack_get_sample_rate(client);
+        const std::int64_t steadyMinusJackNs =
+            SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
+        return us * 1000 + std::llround((frameTime - whole) * 1e9 / rate) + steadyMinusJackNs;
+    }
+
   private:
     using Clock = std::chrono::steady_clock;
 
@@ -50,6 +72,8 @@ class JackTransport : public TransportReader {
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});
         if (!client_.open("Tempolan Pro Transport")) return nullptr;
+        ahead_.store(kUnknown);
+        jack_set_process_callback(client_.raw(), &JackTransport::process, this);
         if (jack_activate(client_.raw()) != 0) {
             client_.close();
             return nullptr;
@@ -57,7 +81,20 @@ class JackTransport : public TransportReader {
         return client_.get();
     }
 
+    static int process(jack_nframes_t, void* arg) {
+        auto* self = static_cast<JackTransport*>(arg);
+        jack_client_t* client = self->client_.raw();
+        jack_position_t pos;
+        if (jack_transport_query(client, &pos) == JackTransportRolling)
+            self->ahead_.store(static_cast<std::int64_t>(pos.frame) -
+                                   static_cast<std::int64_t>(jack_last_frame_time(client)),
+                               std::memory_order_relaxed);
+        return 0;
+    }
+
+    static constexpr std::int64_t kUnknown = INT64_MIN;
     JackClientHandle client_;
+    std::atomic<std::int64_t> ahead_{kUnknown};
     std::optional<Clock::time_point> triedAt_;
 };
 

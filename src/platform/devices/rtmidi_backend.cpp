@@ -191,6 +191,8 @@ class RtMidiBackend : public MidiBackend {
         return sent;
     }
 
+    std::int64_t outputLatencyNs() override { return jackOut_ ? jackOut_->latencyNs() : 0; }
+
     bool openInput(int device, MidiInputQueue& queue) override {
         closeInput();
         auto [api, index] = locate(inCounts_, device);
