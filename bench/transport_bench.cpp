@@ -7,7 +7,12 @@
 //   every 150 to 400 ms. Each change is timed from the master's call to the moment the tempo box
 //   (TempoTxt) and the time signature boxes show it, and to the moment the poll sees it.
 //   Printed: median, 90th percentile and worst of each, in ms.
-// Usage: bench_transport [changes, default 60]   (needs a running JACK server)
+//   Then the metronome's audio click runs at 97.5 bpm in 7/8 while the transport rolls; a
+//   recording client finds each click's first frame, and its distance from the nearest of the
+//   transport's beat frames is printed (p50/p99/max, in frames); beside it, the clicks'
+//   distance from their own best straight line (how steady they are, wherever they fall).
+// Usage: bench_transport [changes, default 60] [seconds of clicks, default 30]
+// (needs a running JACK server)
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +25,7 @@
 #include <random>
 
 #include "app/program.h"
+#include "jack_recorder.h"
 #include "jack_test_clients.h"
 #include "logic/timing/numbers.h"
 #include "platform/devices/jack_client.h"
@@ -41,6 +47,36 @@ void Show(const char* what, const std::vector<double>& ms, std::size_t changes) 
                 Quantile(ms, 0.5), Quantile(ms, 0.9), Quantile(ms, 1.0), ms.size(), changes);
 }
 
+// Each sound's first frame in the recorded audio: the first sample louder than the threshold
+// after a stretch of quiet frames; a missing cycle breaks the stretch.
+std::vector<std::uint32_t> OnsetFrames(const std::vector<JackRecorder::AudioChunk>& chunks,
+                                       std::size_t quietFrames, float threshold = 0.02f) {
+    std::vector<std::uint32_t> onsets;
+    std::size_t quiet = 0;
+    std::uint32_t expected = 0;
+    bool any = false;
+    for (const auto& c : chunks) {
+        if (any && c.frame != expected) quiet = 0;
+        for (std::size_t i = 0; i < c.samples.size(); ++i) {
+            if (std::abs(c.samples[i]) > threshold) {
+                if (quiet >= quietFrames) onsets.push_back(c.frame + static_cast<std::uint32_t>(i));
+                quiet = 0;
+            } else {
+                ++quiet;
+            }
+        }
+        expected = c.frame + static_cast<std::uint32_t>(c.samples.size());
+        any = true;
+    }
+    return onsets;
+}
+
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +84,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const int changes = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+    const int seconds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 30;
 
     TimebaseMaster master;
     JackClientHandle poller;
@@ -55,7 +92,11 @@ int main(int argc, char** argv) {
         std::printf("no JACK server answers; scripts/bench.sh starts one\n");
         return 1;
     }
+    JackRecorder recorder;
+    if (!recorder.open("bench-recorder", true)) return 1;
     QTemporaryDir folder;
+    QFile::copy(QCoreApplication::applicationDirPath() + "/a.wav", folder.filePath("a.wav"));
+    QFile::copy(QCoreApplication::applicationDirPath() + "/b.wav", folder.filePath("b.wav"));
     Program tempolan(StartOptions::InFolder(folder.path()));
     tempolan.start();
     MainFrm* main = tempolan.forms.get<MainFrm>();
@@ -132,6 +173,57 @@ int main(int argc, char** argv) {
         firstShown, changes);
     Show("main window shows it:", shown, static_cast<std::size_t>(changes));
     Show("a 1 ms poll of the transport sees it:", polled, static_cast<std::size_t>(changes));
+
+    // ---- Audio clicks on the transport's beats ----
+    master.set(97.5, 7, 8);
+    await({97.5, 7, 8}, clock.nsecsElapsed());
+    tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
+    RunFor(500);
+    recorder.connectFrom("outport 0", true);
+    main->toggleAudioClick();
+    main->toggleMetronome();
+    RunFor(1500);  // the clicks move onto the beats
+    recorder.takeAudio();
+    const unsigned xruns0 = recorder.xruns();
+    RunFor(seconds * 1000);
+    const auto chunks = recorder.takeAudio();
+    const unsigned xruns = recorder.xruns() - xruns0;
+    main->toggleMetronome();
+    main->toggleAudioClick();
+    const double beatFrames = recorder.sampleRate() * 60.0 / 97.5;
+    const auto ahead = static_cast<double>(recorder.transportAhead());
+    std::vector<double> offBeat, beats, at;
+    for (std::uint32_t f : OnsetFrames(chunks, 4800)) {
+        const double frame = static_cast<double>(f) + ahead;
+        const double beat = std::round(frame / beatFrames);
+        offBeat.push_back(frame - beat * beatFrames);
+        beats.push_back(beat);
+        at.push_back(frame);
+    }
+    std::vector<double> offLine;
+    if (at.size() >= 3) {
+        double n = static_cast<double>(at.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const double x = beats[i] - beats[0], y = at[i] - at[0];
+            sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        const double icpt = (sy - slope * sx) / n;
+        for (std::size_t i = 0; i < at.size(); ++i)
+            offLine.push_back(at[i] - at[0] - (icpt + slope * (beats[i] - beats[0])));
+    }
+    auto size = [](std::vector<double> v, double q) {
+        for (double& d : v) d = std::abs(d);
+        return Quantile(v, q);
+    };
+    std::printf(
+        "Audio click while the transport rolls at 97.5 bpm in 7/8, %d s: %zu clicks, "
+        "server xruns %u\n",
+        seconds, at.size(), xruns);
+    std::printf("  from the transport's beat frames:  p50 %7.2f  p99 %7.2f  max %7.2f frames\n",
+                size(offBeat, 0.5), size(offBeat, 0.99), size(offBeat, 1));
+    std::printf("  from their own straight line:      p50 %7.2f  p99 %7.2f  max %7.2f frames\n",
+                size(offLine, 0.5), size(offLine, 0.99), size(offLine, 1));
     master.close();
     tempolan.endProgram();
     return 0;
