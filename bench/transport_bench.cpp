@@ -27,7 +27,6 @@
 #include "app/program.h"
 #include "jack_recorder.h"
 #include "jack_test_clients.h"
-#include "logic/timing/numbers.h"
 #include "platform/devices/jack_client.h"
 #include "ui/main/main_frm.h"
 
@@ -113,7 +112,8 @@ int main(int argc, char** argv) {
     std::vector<double> shown, polled;
     // Waits for the change to show in the window and in the poll; each time from `since`.
     auto await = [&](const Want& w, qint64 since) {
-        const QString tempo = QString::fromStdString(Format00(w.bpm * 4 / w.bottom));
+        // The box shows the tempo to two decimals (a half-way third decimal may go either way).
+        const double tempo = w.bpm * 4 / w.bottom;
         bool seenShown = false, seenPolled = false;
         QEventLoop loop;
         QTimer poll;
@@ -129,13 +129,21 @@ int main(int argc, char** argv) {
                     polled.push_back(now);
                 }
             }
-            if (!seenShown && tempoBox->text() == tempo &&
+            if (!seenShown && std::abs(tempoBox->text().toDouble() - tempo) <= 0.0051 &&
                 topBox->text() == QString::number(w.top) &&
                 bottomBox->text() == QString::number(w.bottom)) {
                 seenShown = true;
                 shown.push_back(now);
             }
-            if ((seenShown && seenPolled) || now > 2000) loop.quit();
+            if ((seenShown && seenPolled) || now > 2000) {
+                if (!seenShown)
+                    std::printf(
+                        "  not shown within 2 s: %.2f bpm %d/%d (the window shows %s, "
+                        "%s/%s)\n",
+                        w.bpm, w.top, w.bottom, qPrintable(tempoBox->text()),
+                        qPrintable(topBox->text()), qPrintable(bottomBox->text()));
+                loop.quit();
+            }
         });
         poll.setTimerType(Qt::PreciseTimer);
         poll.start(1);
