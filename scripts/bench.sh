@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs the benchmarks; each prints its figures beside its baseline.
-# Optional argument: seconds per timed run (default 30 for the timer and tap tempo, 60 for the
-# stopwatch and the metronome).
+# Optional argument: seconds per timed run (default 30 for the timer, tap tempo and the MIDI
+# clock and transport benchmarks, 60 for the stopwatch and the metronome).
 # The metronome benchmark gets its own JACK server (dummy backend, 256-frame periods, real-time
 # scheduling where the machine allows it, as a musician's server runs), then runs again over
 # a headless PipeWire (scripts/pipewire.sh) through PipeWire's JACK library.
@@ -21,6 +21,9 @@ start_jack
 trap stop_jack EXIT
 build/bin/bench_metronome "${1:-60}"
 build/bin/bench_note_to_screen
+build/bin/bench_clock_out "${1:-30}"
+build/bin/bench_clock_in "${1:-30}"
+build/bin/bench_transport 60 "${1:-30}"
 # The metronome once more over PipeWire, through its JACK library (as pw-jack runs a JACK
 # program), beside the figures over jackd above.
 source scripts/pipewire.sh

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "../ui/ui_support.h"
+#include "clock_grid.h"
 #include "jack_recorder.h"
 #include "jack_test_clients.h"
 #include "logic/midi/midi_clock.h"
@@ -162,24 +163,29 @@ class TempoFollowOverJack : public QObject {
         receiveFor(3000);
         Main()->toggleMetronome();
         receiveFor(200);
-        std::vector<std::uint32_t> frames;
+        std::vector<std::uint64_t> moments;
         int starts = 0, stops = 0;
         for (const auto& e : received_) {
-            if (e.bytes == Bytes{0xF8}) frames.push_back(e.frame);
+            if (e.bytes == Bytes{0xF8}) moments.push_back(e.timeUs);
             starts += e.bytes == Bytes{0xFA};
             stops += e.bytes == Bytes{0xFC};
         }
         QCOMPARE(starts, 1);
         QCOMPARE(stops, 1);
-        QCOMPARE(static_cast<int>(frames.size()), clocks);
-        QSKIP("a clock lands up to 1.36 frames off the ideal grid; to be brought within 1 frame");
-        const double period = recorder_.sampleRate() * 60.0 / (123.45 * 24);
-        for (std::size_t i = 1; i < frames.size(); ++i) {
-            const double ideal = frames[0] + period * static_cast<double>(i);
-            QVERIFY2(
-                std::abs(frames[i] - ideal) <= 1.0,
-                qPrintable(QString("clock %1 off by %2 frames").arg(i).arg(frames[i] - ideal)));
-        }
+        QCOMPARE(static_cast<int>(moments.size()), clocks);
+        // Each clock's frame is taken on the server's clock through its cycle times: the dummy
+        // backend's frame counter falls behind whenever a cycle runs late, as it does on a busy
+        // machine, and every later frame with it. The receiver does not know the grid's phase,
+        // so the grid is fitted to all clocks. A clock may then be off by half a frame of
+        // rounding, plus the whole microseconds its due moment is taken in on JACK's clock (up
+        // to two, a tenth of a frame) and those of the server's cycle times (a fortieth).
+        const double rate = recorder_.sampleRate();
+        const double period = rate * 60.0 / (123.45 * kClocksPerQuarter);
+        const std::vector<double> off = GridDeviations(FromFirst(moments, rate), period);
+        QString all;
+        for (double d : off) all += QString::number(d, 'f', 2) + " ";
+        QVERIFY2(QuantileOfSize(off, 0.99) <= 1.0, qPrintable(all));
+        QVERIFY2(QuantileOfSize(off, 1) <= 0.75, qPrintable(all));
     }
 
     // While the transport rolls, the metronome's MIDI clicks fall on the transport's beat
