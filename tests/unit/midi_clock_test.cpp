@@ -246,3 +246,24 @@ TEST(ClockTempo, stepTakenInBitByBitStillSettles) {
         EXPECT_TRUE(run.heldFrom(step + 6 * kClocksPerQuarter - 1, 140, 0.05)) << jitterMs;
     }
 }
+
+// Clock on exact frames with pairs of extra clocks from another source every 37 ms, at every
+// phase against the stream's: the tempo does not move.
+TEST(ClockTempo, pairsOfStrayClocksAmongExactOnesAreIgnored) {
+    ClockRun run;
+    run.play(140, 8 * kClocksPerQuarter, 0.01);
+    const double shown = run.estimator.shown();
+    const double period = ClockPeriodMs(140) * 1e6;
+    double strayAt = run.idealNs + 3e6;
+    for (int i = 0; i < 20 * kClocksPerQuarter; ++i) {
+        run.idealNs += period;
+        while (strayAt < run.idealNs) {
+            run.feed(static_cast<std::int64_t>(strayAt));
+            run.feed(static_cast<std::int64_t>(strayAt) + 20'833);  // the next frame
+            strayAt += 37e6;
+        }
+        run.feed(static_cast<std::int64_t>(run.idealNs));
+    }
+    EXPECT_DOUBLE_EQ(shown, 140);
+    EXPECT_TRUE(run.heldFrom(8 * kClocksPerQuarter, 140, 0.05));
+}
