@@ -28,7 +28,7 @@ constexpr double kBendSlack = 1.25;
 constexpr double kBendLeastNs = 2e4;
 // A beat of evenly spaced clocks this share of the period away from the line is a new tempo.
 constexpr double kSteppedAway = 0.02;
-// A clock this much beyond the scatter of the clocks on the line is in doubt.
+// A clock on the line that lies this much beyond the scatter of the clocks fitted is in doubt.
 constexpr double kDoubtLeastNs = 1e5;
 
 double Round2(double v) {
@@ -269,7 +269,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         // A clock on the line but beyond the scatter of the clocks before it may be a stray
         // just ahead of the stream's own, which then takes its place; the tempo with it waits
         // for the next clock (one clock only, so a change of tempo is not held up).
-        doubtful = !doubted_ && miss(timeNs, slots) > spread_ + kDoubtLeastNs;
+        doubtful = !doubted_ && miss(timeNs, slots) > spread_ / 2 + kDoubtLeastNs;
     } else if (times_.size() >= 2 &&
                static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
         return std::nullopt;  // a burst while the line is still being found
