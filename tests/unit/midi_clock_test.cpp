@@ -246,3 +246,37 @@ TEST(ClockTempo, stepTakenInBitByBitStillSettles) {
         EXPECT_TRUE(run.heldFrom(step + 6 * kClocksPerQuarter - 1, 140, 0.05)) << jitterMs;
     }
 }
+
+// Clock on exact frames (or nearly) with pairs of extra clocks from another source every
+// 37 ms, at every phase against the stream's: the box shows after each of the stream's clocks
+// just what it shows without the strays (140.00 throughout on exact frames), not even for a
+// beat moved by a stray just ahead of a stream's clock that is taken for it at first.
+TEST(ClockTempo, pairsOfStrayClocksAmongExactOnesAreIgnored) {
+    for (double jitterMs : {0.0, 0.01, 0.1}) {
+        ClockRun run, clean;
+        run.play(140, 8 * kClocksPerQuarter, jitterMs);
+        clean.play(140, 8 * kClocksPerQuarter, jitterMs);
+        std::uniform_real_distribution<double> jitter(-jitterMs * 1e6, jitterMs * 1e6);
+        const double period = ClockPeriodMs(140) * 1e6;
+        double strayAt = run.idealNs + 3e6;
+        std::vector<double> shown;  // the box after each of the stream's clocks
+        for (int i = 0; i < 20 * kClocksPerQuarter; ++i) {
+            run.idealNs += period;
+            while (strayAt < run.idealNs) {
+                run.feed(static_cast<std::int64_t>(strayAt));
+                run.feed(static_cast<std::int64_t>(strayAt) + 20'833);  // the next frame
+                strayAt += 37e6;
+            }
+            const auto at = static_cast<std::int64_t>(run.idealNs + jitter(run.random));
+            run.feed(at);
+            clean.feed(at);
+            shown.push_back(run.estimator.shown());
+        }
+        const std::vector<double> cleanShown(clean.shownAfter.begin() + 8 * kClocksPerQuarter,
+                                             clean.shownAfter.end());
+        EXPECT_EQ(shown, cleanShown) << jitterMs;
+        if (jitterMs == 0) {
+            EXPECT_TRUE(run.heldFrom(kClocksPerQuarter - 1, 140, 0.001));
+        }
+    }
+}

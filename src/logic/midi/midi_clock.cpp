@@ -28,6 +28,8 @@ constexpr double kBendSlack = 1.25;
 constexpr double kBendLeastNs = 2e4;
 // A beat of evenly spaced clocks this share of the period away from the line is a new tempo.
 constexpr double kSteppedAway = 0.02;
+// A clock on the line that lies this much beyond the scatter of the clocks fitted is in doubt.
+constexpr double kDoubtLeastNs = 1e5;
 
 double Round2(double v) {
     return std::round(v * 100) / 100;
@@ -177,6 +179,7 @@ void ClockTempoEstimator::restart() {
     counts_.clear();
     offLine_.clear();
     gapsInRow_ = 0;
+    doubted_ = false;
     refit();
     sinceOffer_ = 0;
     recent_.clear();
@@ -194,10 +197,12 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
             counts_.push_back(static_cast<std::int64_t>(i));
         offLine_.clear();
         gapsInRow_ = 0;
+        doubted_ = false;
         refit();
         return offerWhenDue();
     }
     std::int64_t count = counts_.empty() ? 0 : counts_.back() + 1;
+    bool doubtful = false;
     if (times_.size() >= kLeastForLine) {
         const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
         // The line's place of the last clock held, and how many clocks on from it this one is.
@@ -214,12 +219,22 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
                                 : slots > 1 && slots <= 1 + kLostInGap && gapsInRow_ < kGapsInRow &&
                                       miss(timeNs, slots) <= tolerance / 2;
         if (!onLine && miss(timeNs, 0) <= tolerance) {
-            // A second clock at the place of the last one (doubled, a burst): of the two, the
-            // one nearer the line is the stream's.
-            if (miss(timeNs, 0) < miss(times_.back(), 0)) {
-                times_.back() = timeNs;
-                refit();
-            }
+            // A second clock at the place of the last one (doubled, a burst, a stray): of the
+            // two, the one nearer the line is the stream's. The line is judged without the last
+            // clock, which may itself be a stray that came just before the stream's and bent
+            // the line towards it.
+            const std::int64_t last = times_.back();
+            const std::int64_t lastCount = counts_.back();
+            times_.pop_back();
+            counts_.pop_back();
+            refit();
+            const double place = static_cast<double>(times_[from_]) + intercept_ +
+                                 period_ * static_cast<double>(lastCount - counts_[from_]);
+            const bool nearer = std::abs(static_cast<double>(timeNs) - place) <
+                                std::abs(static_cast<double>(last) - place);
+            times_.push_back(nearer ? timeNs : last);
+            counts_.push_back(lastCount);
+            refit();
             return std::nullopt;
         }
         // Clocks off the line are held back; with them, even one that meets the line may show
@@ -241,6 +256,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
                 counts_.push_back(static_cast<std::int64_t>(i));
             offLine_.clear();
             gapsInRow_ = 0;
+            doubted_ = false;
             refit();
             ++sinceOffer_;
             return std::nullopt;
@@ -250,6 +266,10 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         offLine_.clear();
         gapsInRow_ = slots > 1 ? gapsInRow_ + 1 : 0;
         count = counts_.back() + static_cast<std::int64_t>(slots);
+        // A clock on the line but beyond the scatter of the clocks before it may be a stray
+        // just ahead of the stream's own, which then takes its place; the tempo with it waits
+        // for the next clock (one clock only, so a change of tempo is not held up).
+        doubtful = !doubted_ && miss(timeNs, slots) > spread_ / 2 + kDoubtLeastNs;
     } else if (times_.size() >= 2 &&
                static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
         return std::nullopt;  // a burst while the line is still being found
@@ -261,6 +281,11 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         counts_.pop_front();
     }
     refit();
+    doubted_ = doubtful;
+    if (doubtful) {
+        ++sinceOffer_;
+        return std::nullopt;
+    }
     return offerWhenDue();
 }
 

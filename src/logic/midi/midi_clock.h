@@ -76,6 +76,7 @@ class ClockTempoEstimator {
     std::vector<std::size_t> upper_, lower_;  // the hulls of the clocks fitted (kept for reuse)
     int sinceOffer_ = kClocksPerQuarter;      // clocks since the tempo was last offered
     int gapsInRow_ = 0;                       // clocks held in a row that each followed a lost one
+    bool doubted_ = false;                    // the last clock held came beyond the line's scatter
     double shown_ = 0;
     std::size_t from_ = 0;  // the first clock held that the line is fitted to
     double period_ = 0;     // the fitted clock period in ns, 0 with fewer than two clocks
