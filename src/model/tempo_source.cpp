@@ -83,8 +83,10 @@ void TempoSource::midiIn(int status, qint64 timeNs) {
             if (const auto tempo = estimator_.clock(timeNs))
                 emit tempoWanted(QString::fromStdString(Format00(*tempo)));
         } else {
+            // Start and Continue leave the clock's fit alone: a source that kept its clock
+            // running while stopped goes on at the tempo it had, and one that stopped its clock
+            // is found stalled and starts afresh.
             const bool on = status != kMidiStop;
-            if (on) estimator_.restart();
             if (metronome_.isRunning() != on) emit metronomeWanted(on);
         }
     }
