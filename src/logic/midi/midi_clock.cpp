@@ -191,14 +191,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     if (recent_.size() > 2 * kClocksPerQuarter + 1) recent_.pop_front();
     if (times_.size() >= kLeastForLine && steppedAway()) {
         // The fit starts again from the last two beats' clocks, which all keep the new tempo.
-        times_.assign(recent_.begin(), recent_.end());
-        counts_.clear();
-        for (std::size_t i = 0; i < times_.size(); ++i)
-            counts_.push_back(static_cast<std::int64_t>(i));
-        offLine_.clear();
-        gapsInRow_ = 0;
-        doubted_ = false;
-        refit();
+        fitAfresh(recent_);
         return offerWhenDue();
     }
     std::int64_t count = counts_.empty() ? 0 : counts_.back() + 1;
@@ -249,15 +242,9 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
                                    static_cast<double>(offLine_.size() - 1);
             const bool lastKeeps =
                 std::abs(static_cast<double>(offLine_.front() - last) - spacing) <= tolerance;
-            times_.assign(offLine_.begin(), offLine_.end());
-            if (lastKeeps) times_.push_front(last);
-            counts_.clear();
-            for (std::size_t i = 0; i < times_.size(); ++i)
-                counts_.push_back(static_cast<std::int64_t>(i));
-            offLine_.clear();
-            gapsInRow_ = 0;
-            doubted_ = false;
-            refit();
+            std::deque<std::int64_t> kept = offLine_;
+            if (lastKeeps) kept.push_front(last);
+            fitAfresh(kept);
             ++sinceOffer_;
             return std::nullopt;
         }
@@ -303,6 +290,16 @@ std::optional<double> ClockTempoEstimator::offerWhenDue() {
 // Clocks off the line mean a new tempo when there are enough of them in a row, evenly spaced
 // (each gap within twice the tolerance of the others: both ends of a gap jitter) and no
 // faster than the fastest tempo a clock source sends; strays and bursts are neither.
+void ClockTempoEstimator::fitAfresh(const std::deque<std::int64_t>& clocks) {
+    times_.assign(clocks.begin(), clocks.end());
+    counts_.clear();
+    for (std::size_t i = 0; i < times_.size(); ++i) counts_.push_back(static_cast<std::int64_t>(i));
+    offLine_.clear();
+    gapsInRow_ = 0;
+    doubted_ = false;
+    refit();
+}
+
 bool ClockTempoEstimator::steppedAway() const {
     if (recent_.size() <= 2 * kClocksPerQuarter || period_ <= 0) return false;
     double least = 0, most = 0;

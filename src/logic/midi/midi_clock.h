@@ -60,6 +60,8 @@ class ClockTempoEstimator {
     // Whether the last two beats of clocks, evenly spaced, keep a tempo clearly away from the
     // line's: a step the line took in bit by bit instead of as clocks off it.
     bool steppedAway() const;
+    // The fit starts again from these clocks, one after another.
+    void fitAfresh(const std::deque<std::int64_t>& clocks);
     std::optional<double> offerWhenDue();
     // The line through the clocks from `from` on (up to `end`) with the smallest largest
     // miss; period_, intercept_ and spread_ are set from it.
