@@ -13,6 +13,25 @@ using namespace tempolan;
 
 namespace {
 
+// The sanitized tree runs these tests for memory errors and undefined behaviour, some fifty
+// times slower; there a tenth of the seeds will do, and the full statistics are the plain
+// build's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr unsigned Seeds(unsigned seeds) {
+    return kSanitized ? (seeds + 9) / 10 : seeds;
+}
+
 // A stream of clocks at given tempos with uniform jitter of ±jitterMs on each, fed to an
 // estimator; records what the tempo box shows after each clock and when it changed.
 struct ClockRun {
@@ -63,7 +82,7 @@ TEST(ClockTempo, jitteredClockSettlesAndHolds) {
     for (double bpm : {40.0, 97.5, 120.0, 123.45, 240.0}) {
         // More minutes at 120: a two-beat stretch whose jitter happens to fill a narrow band
         // once cut the fit back to two beats late in a minute, in a few runs in a hundred.
-        const unsigned seeds = bpm == 120 ? 60 : 10;
+        const unsigned seeds = Seeds(bpm == 120 ? 60 : 10);
         for (unsigned seed = 1; seed <= seeds; ++seed) {
             ClockRun run(seed);
             run.play(bpm, static_cast<int>(bpm * kClocksPerQuarter), 1.0);  // one minute
@@ -113,7 +132,7 @@ TEST(ClockTempo, tempoStepSettles) {
     } cases[] = {{120, 140, 0, 1}, {120, 140, 11, 1}, {120, 140, 23, 1}, {140, 120, 5, 1},
                  {60, 200, 17, 1}, {200, 60, 3, 1},   {120, 60, 7, 1},   {120, 120.5, 9, 2}};
     for (const Case& c : cases) {
-        for (unsigned seed = 1; seed <= 10; ++seed) {
+        for (unsigned seed = 1; seed <= Seeds(10); ++seed) {
             ClockRun run(seed);
             run.play(c.from, 8 * kClocksPerQuarter + c.phase, 1.0);
             const std::size_t step = run.shownAfter.size();
@@ -129,7 +148,7 @@ TEST(ClockTempo, tempoStepSettles) {
 // that lands near the place after next is no clock that went missing. Over many starts the
 // step is still seen for what it is.
 TEST(ClockTempo, slowerTempoIsNoRunOfLostClocks) {
-    for (unsigned seed = 1; seed <= 100; ++seed) {
+    for (unsigned seed = 1; seed <= Seeds(100); ++seed) {
         ClockRun run(seed);
         run.play(140, 8 * kClocksPerQuarter + 5, 1.0);
         const std::size_t step = run.shownAfter.size();
