@@ -119,7 +119,7 @@ void MidiSession::takeInput() {
         if (m.status >= 0xF8) {
             // A real-time byte passes between the messages: the last message sent stays.
             if (thru_ && (!realtimeThru_ || realtimeThru_(m.status))) out_->send(m.status, 0, 0);
-            emit realtimeMessage(m.status, in_->currentTimeNs());
+            emit realtimeMessage(m.status, in_->currentTimeNs(), in_->currentClockNs());
         } else if (thru_) {
             send(m);
         }

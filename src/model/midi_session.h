@@ -7,8 +7,8 @@
 //   incoming message -> lastReceived -> THRU to the output, unchanged, at once ->
 //     messageReceived (every message) -> noteMessage (Note On and Note Off only)
 //   a system real-time byte (clock, Start, Continue, Stop...) goes the same way, and also to
-//     realtimeMessage with its arrival time; THRU passes it unless the real-time filter holds
-//     it back, and leaves the last message sent as it was
+//     realtimeMessage with its arrival time and its place on the input's clock; THRU passes it
+//     unless the real-time filter holds it back, and leaves the last message sent as it was
 //   input error -> inputFailed (codes other than 0 and 8)
 //
 // The first call that uses the ports runs the first-use hook once, before it goes on; the
@@ -123,8 +123,9 @@ class MidiSession : public QObject {
     void messageReceived(const tempolan::MidiMessage& message);
     void noteMessage(int status, int note, int velocity);
     void inputFailed(int code, const QString& text);
-    // A system real-time byte arrived; timeNs: when, on the steady clock.
-    void realtimeMessage(int status, qint64 timeNs);
+    // A system real-time byte arrived; timeNs: when, on the steady clock; clockNs: where, on
+    // the input's own clock (a JACK input's frames; the arrival time elsewhere).
+    void realtimeMessage(int status, qint64 timeNs, qint64 clockNs);
     // An input device was chosen (openInput).
     void inputDeviceChosen();
 

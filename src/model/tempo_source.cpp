@@ -76,11 +76,13 @@ bool TempoSource::passesThru(int status) const {
     return !(sendClock_ && IsTransportMessage(status));
 }
 
-void TempoSource::midiIn(int status, qint64 timeNs) {
+void TempoSource::midiIn(int status, qint64 timeNs, qint64 clockNs) {
     if (source_ == TempoSourceKind::MidiClock && IsTransportMessage(status)) {
         if (status == kMidiClock) {
             clockStopSaid_ = false;
-            if (const auto tempo = estimator_.clock(timeNs))
+            lastClockArrivalNs_ = timeNs;
+            lastClockNs_ = clockNs;
+            if (const auto tempo = estimator_.clock(clockNs))
                 emit tempoWanted(QString::fromStdString(Format00(*tempo)));
         } else {
             // Start and Continue leave the clock's fit alone: a source that kept its clock
@@ -97,7 +99,9 @@ void TempoSource::FollowT_Timer() {
         followTransport();
         return;
     }
-    if (source_ == TempoSourceKind::MidiClock && estimator_.stalled(HiTime::nowNs())) {
+    // Now on the input's clock: the last clock's place there, and the time since it came.
+    if (source_ == TempoSourceKind::MidiClock &&
+        estimator_.stalled(lastClockNs_ + (HiTime::nowNs() - lastClockArrivalNs_))) {
         estimator_.restart();
         if (!clockStopSaid_) {
             clockStopSaid_ = true;

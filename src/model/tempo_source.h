@@ -73,8 +73,9 @@ class TempoSource : public QObject {
     void setClockOutput(ClockOutput output) { output_ = std::move(output); }
     void setTransportReader(std::unique_ptr<TransportReader> reader);
 
-    // A system real-time byte at the MIDI input and when it arrived (steady clock, ns).
-    void midiIn(int status, qint64 timeNs);
+    // A system real-time byte at the MIDI input, when it arrived (steady clock, ns) and where
+    // it lies on the input's own clock (ns; JACK's frames), which the tempo is read from.
+    void midiIn(int status, qint64 timeNs, qint64 clockNs);
     // Whether MIDI THRU may pass a real-time byte on: not clock, Start, Continue or Stop while
     // the program sends its own clock, so one clock stream leaves the output.
     bool passesThru(int status) const;
@@ -115,7 +116,11 @@ class TempoSource : public QObject {
     std::unique_ptr<TransportReader> transport_;
     HiTime* followT_;
     HiTime* clockOutT_;
-    ClockTempoEstimator estimator_;
+    ClockTempoEstimator estimator_;  // on the input's own clock
+    // The last clock's arrival on the steady clock and its place on the input's clock, so
+    // that the timer can tell the estimator how long clock has been quiet.
+    std::int64_t lastClockArrivalNs_ = 0;
+    std::int64_t lastClockNs_ = 0;
     TransportBeatGrid beats_;
     QString said_;
     bool clockStopSaid_ = false;

@@ -31,6 +31,10 @@ class MidiInputQueue {
     struct Message {
         unsigned char status = 0, data1 = 0, data2 = 0;  // 0 for a byte the message lacks
         std::int64_t timeNs = 0;                         // when it arrived, on the steady clock
+        // Where it lies on the input's own clock, in ns: a JACK input's frame at the server's
+        // nominal rate, which a sender on that server times its messages by (its late cycles
+        // and its drift against the steady clock do not move it); the arrival time elsewhere.
+        std::int64_t clockNs = 0;
     };
     // A burst of 10 000 messages fits while the interface thread is busy elsewhere.
     static constexpr std::size_t kCapacity = 16384;
@@ -41,8 +45,10 @@ class MidiInputQueue {
     MidiInputQueue& operator=(const MidiInputQueue&) = delete;
 
     // The backend's input thread, one at a time. timeNs: when the message arrived on the
-    // steady clock (a JACK input knows its frame's time), 0 for "now".
-    void push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs = 0);
+    // steady clock (a JACK input knows its frame's time), 0 for "now"; clockNs: its place on
+    // the input's own clock, 0 for the arrival time.
+    void push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs = 0,
+              std::int64_t clockNs = 0);
     // Any thread, also a real-time one. One error waits at a time; others meanwhile are
     // dropped.
     void fail(int code, const char* text);

@@ -16,7 +16,8 @@ MidiInputQueue::~MidiInputQueue() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-void MidiInputQueue::push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs) {
+void MidiInputQueue::push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs,
+                          std::int64_t clockNs) {
     if (size == 0 || size > 3 || !accepting_.load(std::memory_order_relaxed)) return;
     const std::size_t w = write_.load(std::memory_order_relaxed);
     if (w - read_.load(std::memory_order_acquire) >= kCapacity) return;  // full
@@ -25,6 +26,7 @@ void MidiInputQueue::push(const unsigned char* bytes, std::size_t size, std::int
     m.data1 = size > 1 ? bytes[1] : 0;
     m.data2 = size > 2 ? bytes[2] : 0;
     m.timeNs = timeNs != 0 ? timeNs : SteadyNowNs();
+    m.clockNs = clockNs != 0 ? clockNs : m.timeNs;
     write_.store(w + 1, std::memory_order_release);
     wake();
 }

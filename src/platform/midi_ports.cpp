@@ -137,6 +137,10 @@ std::int64_t MIDIInput::currentTimeNs() const {
     return queue_.front().timeNs;
 }
 
+std::int64_t MIDIInput::currentClockNs() const {
+    return queue_.front().clockNs;
+}
+
 void MIDIInput::discard() {
     queue_.pop();
 }

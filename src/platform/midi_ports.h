@@ -83,6 +83,8 @@ class MIDIInput : public MidiPort {
     int currentData2() const;
     // When the current message arrived, on the steady clock (ns).
     std::int64_t currentTimeNs() const;
+    // Where it lies on the input's own clock (ns): JACK's frames, the arrival time elsewhere.
+    std::int64_t currentClockNs() const;
     void discard();
 
   signals:

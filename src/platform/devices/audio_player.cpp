@@ -194,12 +194,12 @@ class AudioPlayer : public SoundPlayer {
         const jack_nframes_t cycle = jack_last_frame_time(clock);
         const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle));
         const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle + frames));
-        const auto nowUs = static_cast<std::int64_t>(jack_get_time());
         // (The server's estimate of the cycle's start may lie a little after the moment its
         // callbacks begin.)
-        if (endUs <= startUs || std::abs(nowUs - startUs) > 1'000'000) return false;
-        // From JACK's microseconds to the steady clock, both read now.
-        m.baseNs = SteadyNowNs() - (nowUs - startUs) * 1000;
+        if (endUs <= startUs ||
+            std::abs(static_cast<std::int64_t>(jack_get_time()) - startUs) > 1'000'000)
+            return false;
+        m.baseNs = startUs * 1000 + SteadyMinusJackNs();
         m.frameAtBase = static_cast<double>(firstFrame);
         m.framesPerNs = static_cast<double>(frames) / static_cast<double>((endUs - startUs) * 1000);
         return true;

@@ -13,9 +13,11 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
+#include "logic/timing/steady_clock.h"
 #include "platform/devices/jack_loss_board.h"
 
 namespace tempolan {
@@ -38,6 +40,46 @@ inline JackLossBoard& JackLosses() {
 inline unsigned JackLossesHeard() {
     return JackLosses().losses();
 }
+
+// How far the steady clock runs ahead of JACK's microsecond clock, in ns: a moment on JACK's
+// clock (jack_get_time, jack_frames_to_time) plus this is the same moment on the steady clock.
+inline std::int64_t SteadyMinusJackNs() {
+    return SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
+}
+
+// Frames counted past the 32-bit wrap of JACK's frame counter and put onto a clock of
+// nanoseconds at the server's nominal rate, which starts at the steady time of the first cycle
+// counted. Times on it follow the server's frames exactly, late cycles and drift included:
+// a JACK client that sends MIDI at the frames of a tempo is read at that tempo. For one
+// client's process callback.
+class JackFrameClock {
+  public:
+    // At the start of each cycle.
+    void cycle(jack_client_t* client) {
+        const jack_nframes_t start = jack_last_frame_time(client);
+        if (!started_) {
+            started_ = true;
+            originNs_ = static_cast<std::int64_t>(jack_frames_to_time(client, start)) * 1000 +
+                        SteadyMinusJackNs();
+        } else {
+            frames_ += static_cast<jack_nframes_t>(start - lastStart_);
+        }
+        lastStart_ = start;
+        rate_ = std::max<std::int64_t>(1, jack_get_sample_rate(client));
+    }
+    // The frame at this offset into the current cycle, in ns.
+    std::int64_t ns(jack_nframes_t offset) const {
+        const std::int64_t frames = frames_ + offset;
+        return originNs_ + frames / rate_ * 1'000'000'000 + frames % rate_ * 1'000'000'000 / rate_;
+    }
+
+  private:
+    bool started_ = false;
+    jack_nframes_t lastStart_ = 0;
+    std::int64_t frames_ = 0;  // since the first cycle counted
+    std::int64_t originNs_ = 0;
+    std::int64_t rate_ = 1;
+};
 
 // The most MIDI events a client writes into one port in one cycle. PipeWire's JACK library
 // takes more events into a port's buffer than its graph's buffer for the cycle can carry, and

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "logic/timing/steady_clock.h"
-
 namespace tempolan {
 
 bool JackMidiOut::open(const std::string& portName, const std::string& connectTo) {
@@ -45,13 +43,11 @@ bool JackMidiOut::send(const MidiBytes& message, std::int64_t dueNs) {
     if (!client || message.empty() || message.size() > 3) return false;
     Record r;
     if (dueNs != 0) {
-        // The due moment on JACK's clock, measured from now on both clocks.
-        const std::int64_t nowNs = SteadyNowNs();
+        // The due moment on JACK's clock.
         const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client)) *
                                      1'000'000 /
                                      std::max<std::int64_t>(1, jack_get_sample_rate(client));
-        r.atUs = static_cast<std::int64_t>(jack_get_time()) + (dueNs - nowNs) / 1000 + cycleUs +
-                 kSlackUs;
+        r.atUs = (dueNs - SteadyMinusJackNs()) / 1000 + cycleUs + kSlackUs;
         r.atUs = std::max<std::int64_t>(r.atUs, 1);
     }
     r.length = static_cast<unsigned char>(message.size());

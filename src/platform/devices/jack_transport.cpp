@@ -9,7 +9,6 @@
 #include <cmath>
 #include <optional>
 
-#include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
 
@@ -56,9 +55,7 @@ class JackTransport : public TransportReader {
         const auto us = static_cast<std::int64_t>(jack_frames_to_time(
             client, static_cast<jack_nframes_t>(static_cast<std::int64_t>(whole))));
         const double rate = jack_get_sample_rate(client);
-        const std::int64_t steadyMinusJackNs =
-            SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
-        return us * 1000 + std::llround((frameTime - whole) * 1e9 / rate) + steadyMinusJackNs;
+        return us * 1000 + std::llround((frameTime - whole) * 1e9 / rate) + SteadyMinusJackNs();
     }
 
   private:

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 
-#include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
 #include "platform/devices/jack_midi_out.h"
@@ -69,17 +68,19 @@ class JackMidiIn {
         auto* self = static_cast<JackMidiIn*>(arg);
         void* in = jack_port_get_buffer(self->port_, frames);
         const std::uint32_t count = jack_midi_get_event_count(in);
-        // Each event's time from its frame: JACK's clock, moved onto the steady clock.
+        // Each event's time from its frame: JACK's clock, moved onto the steady clock; and
+        // the frame itself, on the input's own clock.
         jack_client_t* client = self->client_.raw();
         const jack_nframes_t cycleStart = jack_last_frame_time(client);
-        const std::int64_t steadyMinusJackNs =
-            SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
+        self->frames_.cycle(client);
+        const std::int64_t steadyMinusJackNs = SteadyMinusJackNs();
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, in, i) == 0) {
                 const auto atUs =
                     static_cast<std::int64_t>(jack_frames_to_time(client, cycleStart + event.time));
-                self->queue_->push(event.buffer, event.size, atUs * 1000 + steadyMinusJackNs);
+                self->queue_->push(event.buffer, event.size, atUs * 1000 + steadyMinusJackNs,
+                                   self->frames_.ns(event.time));
             }
         }
         if (auto leave = jackInputLeave.load(std::memory_order_relaxed)) leave();
@@ -95,6 +96,7 @@ class JackMidiIn {
     JackClientHandle client_;
     jack_port_t* port_ = nullptr;
     MidiInputQueue* queue_ = nullptr;
+    JackFrameClock frames_;
 };
 
 // Whether a JACK server answers, asked without starting one and without a word on stderr.
