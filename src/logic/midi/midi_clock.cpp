@@ -117,9 +117,11 @@ void ClockTempoEstimator::refit() {
     double band = BandOf(spread_, shortReach);
     if (n >= 2 * kReachShort) {
         // The band of two beats alone is sometimes judged narrow; the two beats before them
-        // give a second judgement, and the wider of the two is taken.
+        // give a second judgement, and the wider of the two is taken, up to twice the first
+        // (two beats of one stream's jitter judge its band alike; a bend among the older ones,
+        // as where the fit started afresh at a step, is no judgement of it).
         fitFrom(n - 2 * kReachShort, n - kReachShort);
-        band = std::max(band, BandOf(spread_, kReachShort));
+        band = std::max(band, std::min(BandOf(spread_, kReachShort), 2 * band));
     }
     std::size_t reach = shortReach;
     for (std::size_t longer : {n, std::size_t{144}, std::size_t{96}, std::size_t{72}}) {
@@ -178,6 +180,7 @@ void ClockTempoEstimator::restart() {
     times_.clear();
     counts_.clear();
     offLine_.clear();
+    heldBack_ = 0;
     gapsInRow_ = 0;
     doubted_ = false;
     refit();
@@ -196,6 +199,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     }
     std::int64_t count = counts_.empty() ? 0 : counts_.back() + 1;
     bool doubtful = false;
+    double off = 0;  // how far this clock lies from the line
     if (times_.size() >= kLeastForLine) {
         const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
         // The line's place of the last clock held, and how many clocks on from it this one is.
@@ -233,8 +237,9 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         // Clocks off the line are held back; with them, even one that meets the line may show
         // a faster tempo whose every few clocks fall on the old one.
         offLine_.push_back(timeNs);
+        ++heldBack_;
         if (offLine_.size() > kStepClocks) offLine_.pop_front();
-        if (newTempo(tolerance)) {
+        if (newTempo(tolerance) && !catchingUp(lastSlot, tolerance)) {
             // A new tempo: the fit starts again from the clocks that keep it, and from the
             // last one of the old tempo when it is their first.
             const std::int64_t last = times_.back();
@@ -251,12 +256,24 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         if (!onLine) return std::nullopt;
         // The stream's next clock; anything held back since was extra.
         offLine_.clear();
+        heldBack_ = 0;
         gapsInRow_ = slots > 1 ? gapsInRow_ + 1 : 0;
         count = counts_.back() + static_cast<std::int64_t>(slots);
         // A clock on the line but beyond the scatter of the clocks before it may be a stray
         // just ahead of the stream's own, which then takes its place; the tempo with it waits
         // for the next clock (one clock only, so a change of tempo is not held up).
-        doubtful = !doubted_ && miss(timeNs, slots) > spread_ / 2 + kDoubtLeastNs;
+        off = miss(timeNs, slots);
+        doubtful = !doubted_ && off > spread_ / 2 + kDoubtLeastNs;
+        // A clock in doubt beyond the whole jitter band the scatter stands for, followed by
+        // one within the scatter, was a stray or a clock a late cycle held up: it leaves the
+        // fit, and its place becomes a gap.
+        const double band = BandOf(spread_, times_.size() - from_);
+        if (doubted_ && times_.size() - from_ >= kClocksPerQuarter &&
+            doubtOff_ > band / 2 * kBendSlack + kDoubtLeastNs &&
+            off <= spread_ / 2 + kDoubtLeastNs) {
+            times_.pop_back();
+            counts_.pop_back();
+        }
     } else if (times_.size() >= 2 &&
                static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
         return std::nullopt;  // a burst while the line is still being found
@@ -269,6 +286,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     }
     refit();
     doubted_ = doubtful;
+    doubtOff_ = doubtful ? off : 0;
     if (doubtful) {
         ++sinceOffer_;
         return std::nullopt;
@@ -295,9 +313,26 @@ void ClockTempoEstimator::fitAfresh(const std::deque<std::int64_t>& clocks) {
     counts_.clear();
     for (std::size_t i = 0; i < times_.size(); ++i) counts_.push_back(static_cast<std::int64_t>(i));
     offLine_.clear();
+    heldBack_ = 0;
     gapsInRow_ = 0;
     doubted_ = false;
     refit();
+}
+
+bool ClockTempoEstimator::catchingUp(double lastSlot, double tolerance) const {
+    double first = 0, late = 0;
+    for (std::size_t k = 0; k < offLine_.size(); ++k) {
+        // Clock k of those held back is the stream's clock this many places after the last
+        // one held.
+        const double places = static_cast<double>(heldBack_ - offLine_.size() + k + 1);
+        late = static_cast<double>(offLine_[k]) - lastSlot - period_ * places;
+        // The first clock late, none early by more than the line allows (clocks bunched
+        // after a late cycle come in any order of lateness).
+        if ((k == 0 && late <= tolerance) || late < -tolerance) return false;
+        if (k == 0) first = late;
+    }
+    // And the last one nearer its place again.
+    return late < first;
 }
 
 bool ClockTempoEstimator::steppedAway() const {

@@ -10,8 +10,9 @@
 // clocks still lie on one line, so the clocks of an old tempo drop out of it as soon as they
 // bend it. A clock far off the line is left out, and a lost one leaves a gap in the count;
 // when several clocks in a row miss the line at an even spacing of their own, the tempo has
-// changed and the fit starts again from them. The tempo to show is offered at most
-// once per beat, and only when its value rounded to 0.01 bpm differs from the one shown, so
+// changed and the fit starts again from them, unless they came late and close in on the line
+// one after another (a sender that ran late for a cycle, catching up). The tempo to show is offered
+// at most once per beat, and only when its value rounded to 0.01 bpm differs from the one shown, so
 // the tempo box does not flicker.
 #pragma once
 
@@ -57,6 +58,11 @@ class ClockTempoEstimator {
     void refit();
     // Whether the clocks held back off the line keep a tempo of their own.
     bool newTempo(double tolerance) const;
+    // Whether the clocks held back off the line came late, the last one less late than the
+    // first (it may have met the line again), none early: a sender (or a server) that ran late for
+    // a cycle and catches up, its clocks bunched after their places, not a new tempo. lastSlot: the
+    // line's place of the last clock held.
+    bool catchingUp(double lastSlot, double tolerance) const;
     // Whether the last two beats of clocks, evenly spaced, keep a tempo clearly away from the
     // line's: a step the line took in bit by bit instead of as clocks off it.
     bool steppedAway() const;
@@ -74,11 +80,13 @@ class ClockTempoEstimator {
     std::deque<std::int64_t> times_;    // times of the clocks held, oldest first
     std::deque<std::int64_t> counts_;   // their numbers in the stream (a missing one is a gap)
     std::deque<std::int64_t> offLine_;  // clocks in a row that missed the line
+    std::size_t heldBack_ = 0;          // clocks held back since the last one on the line
     std::deque<std::int64_t> recent_;   // the last two beats' clocks as they came, strays and all
     std::vector<std::size_t> upper_, lower_;  // the hulls of the clocks fitted (kept for reuse)
     int sinceOffer_ = kClocksPerQuarter;      // clocks since the tempo was last offered
     int gapsInRow_ = 0;                       // clocks held in a row that each followed a lost one
     bool doubted_ = false;                    // the last clock held came beyond the line's scatter
+    double doubtOff_ = 0;                     // and this far from the line
     double shown_ = 0;
     std::size_t from_ = 0;  // the first clock held that the line is fitted to
     double period_ = 0;     // the fitted clock period in ns, 0 with fewer than two clocks
