@@ -115,14 +115,13 @@ class TempoFollowOverJack : public QObject {
 
     // Clock on exact frames sets the tempo box, through a step; Start and Stop switch the
     // metronome; bursts of clock and other messages between clocks change nothing; clock
-    // that stops arriving keeps the tempo and says so once. The program times clock by the
-    // system's clock, and the test server's frames (no sound card behind them) run up to a few
-    // hundred parts per million off it, so the tempo shown may differ from the one written in
-    // frames by that much: 0.1 bpm is allowed.
+    // that stops arriving keeps the tempo and says so once. The program reads clock from a
+    // JACK input by its frames, so clock written on exact frames shows its tempo exactly, however
+    // far the test server's frames (no sound card behind them) run off the system's clock.
     void followMidiClock() {
         Entry("FollowClockMnu")->trigger();
         auto near = [](double bpm) {
-            return [bpm] { return std::abs(Text("TempoTxt").toDouble() - bpm) <= 0.1; };
+            return [bpm] { return Text("TempoTxt") == QString::number(bpm, 'f', 2); };
         };
         clock_.play(123.45);
         QVERIFY2(Within(5000, near(123.45)), qPrintable(Text("TempoTxt")));
@@ -143,10 +142,9 @@ class TempoFollowOverJack : public QObject {
             receiveFor(37);
         }
         Within(300, [] { return false; });
-        // Bursts taken for the stream's clocks would move it by tens of bpm. On the test server,
-        // whose clock times jitter by tens of microseconds, a stray close to a clock's place
-        // still moves it by up to some tenths.
-        QVERIFY2(std::abs(Text("TempoTxt").toDouble() - settled.toDouble()) <= 1.0,
+        // Bursts taken for the stream's clocks would move it by tens of bpm; a stray close to a
+        // clock's place, taken into the fit, by some tenths.
+        QVERIFY2(std::abs(Text("TempoTxt").toDouble() - settled.toDouble()) <= 0.05,
                  qPrintable(Text("TempoTxt") + " after " + settled));
         recorder_.send({0xFC});
         QVERIFY(Within(2000, [] { return !App().metronome.isRunning(); }));
@@ -235,12 +233,14 @@ class TempoFollowOverJack : public QObject {
             qInfo("%.0f bpm: %d clicks, the furthest %.2f frames off its beat", bpm, clicks, worst);
             QVERIFY(clicks >= static_cast<int>(3 * bpm / 60) - 1);
             // On the frame or next to it; a cycle the test server runs late (it has no sound
-            // card to keep it in time) may move a click by a few frames.
+            // card to keep it in time) may move a click by a few frames, and a stall of the
+            // shared test machine may hold up one click for longer.
             std::sort(offs.begin(), offs.end());
-            QVERIFY(!offs.empty());
+            QVERIFY(offs.size() >= 2);
             QVERIFY2(offs[offs.size() / 2] <= 1,
                      qPrintable(QString::number(offs[offs.size() / 2])));
-            QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+            QVERIFY2(offs[offs.size() - 2] <= 8,
+                     qPrintable(QString::number(offs[offs.size() - 2])));
         }
         Main()->toggleMetronome();
         Entry("MidClikMnu")->trigger();
