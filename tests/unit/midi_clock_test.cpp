@@ -299,3 +299,43 @@ TEST(ClockTempo, pairsOfStrayClocksAmongExactOnesAreIgnored) {
         }
     }
 }
+
+// A JACK client that runs late for a cycle or two writes the clocks due meanwhile bunched at
+// the start of the cycle after, a few milliseconds late and closer together than the tempo's
+// period. Neither the clocks held up nor the ones that catch up after them are a new tempo:
+// at 120 bpm with ±1 ms jitter and late cycles now and then, the box holds within ±0.05 bpm
+// for a minute (from a beat later than without them: a late cycle among the first clocks
+// delays the start), and a step to 140 still settles.
+TEST(ClockTempo, clocksHeldUpByALateCycleAreNoNewTempo) {
+    constexpr double kRate = 48000;
+    constexpr std::int64_t kCycle = 256;
+    for (unsigned seed = 1; seed <= Seeds(20); ++seed) {
+        ClockRun run(seed);
+        std::uniform_real_distribution<double> jitter(-48, 48), chance(0, 1);
+        std::int64_t heldUntil = -1;  // clocks before this frame wait for it
+        std::int64_t last = 0;
+        double ideal = 48000;
+        std::size_t step = 0;
+        auto play = [&](double bpm, int clocks) {
+            const double period = kRate * 60 / (bpm * kClocksPerQuarter);
+            for (int i = 0; i < clocks; ++i, ideal += period) {
+                auto frame = static_cast<std::int64_t>(std::floor(ideal + jitter(run.random)));
+                const std::int64_t cycle = frame / kCycle;
+                // About one cycle a second runs late, by one cycle or two.
+                if (frame >= heldUntil && chance(run.random) < 0.005)
+                    heldUntil = (cycle + 1 + (chance(run.random) < 0.5 ? 1 : 0)) * kCycle;
+                if (frame < heldUntil) frame = heldUntil;
+                frame = std::max(frame, last);
+                last = frame;
+                run.feed(static_cast<std::int64_t>(static_cast<double>(frame) * 1e9 / kRate));
+            }
+        };
+        play(120, 60 * 2 * kClocksPerQuarter);
+        EXPECT_TRUE(run.heldFrom((SettleBeats(120) + 1) * kClocksPerQuarter - 1, 120, 0.05))
+            << "seed " << seed;
+        step = run.shownAfter.size();
+        play(140, 20 * kClocksPerQuarter);
+        EXPECT_TRUE(run.heldFrom(step + (SettleBeats(140) + 1) * kClocksPerQuarter - 1, 140, 0.05))
+            << "step, seed " << seed;
+    }
+}

@@ -14,7 +14,7 @@ constexpr double kTooSoon = 0.4;
 // clocks on.
 constexpr double kOffLine = 0.12;
 constexpr double kOffLineLeastNs = 2.5e6;
-constexpr std::size_t kLeastForLine = 12;
+constexpr std::size_t kLeastForLine = 6;
 // No clock source sends faster than this (in quarter notes per minute).
 constexpr double kFastestBpm = 1000;
 // A clock may follow a gap of up to this many lost (or left out) clocks, and so may this many
@@ -265,12 +265,11 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         off = miss(timeNs, slots);
         doubtful = !doubted_ && off > spread_ / 2 + kDoubtLeastNs;
         // A clock in doubt beyond the whole jitter band the scatter stands for, followed by
-        // one within the scatter, was a stray or a clock a late cycle held up: it leaves the
+        // one within that band, was a stray or a clock a late cycle held up: it leaves the
         // fit, and its place becomes a gap.
-        const double band = BandOf(spread_, times_.size() - from_);
-        if (doubted_ && times_.size() - from_ >= kClocksPerQuarter &&
-            doubtOff_ > band / 2 * kBendSlack + kDoubtLeastNs &&
-            off <= spread_ / 2 + kDoubtLeastNs) {
+        const double band = BandOf(spread_, times_.size() - from_) / 2 * kBendSlack + kDoubtLeastNs;
+        if (doubted_ && times_.size() - from_ >= kClocksPerQuarter && doubtOff_ > band &&
+            off <= band) {
             times_.pop_back();
             counts_.pop_back();
         }
