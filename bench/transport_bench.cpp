@@ -8,7 +8,8 @@
 //   (TempoTxt) and the time signature boxes show it, and to the moment the poll sees it.
 //   Printed: median, 90th percentile and worst of each, in ms.
 //   Then the metronome's audio click runs at 97.5 bpm in 7/8 while the transport rolls; a
-//   recording client finds each click's first frame, and its distance from the nearest of the
+//   recording client finds each click's first frame (its first loud one, less the quiet frames
+//   the click sound itself starts with), and its distance from the nearest of the
 //   transport's beat frames is printed (p50/p99/max, in frames); beside it, the clicks'
 //   distance from their own best straight line (how steady they are, wherever they fall).
 // Usage: bench_transport [changes, default 60] [seconds of clicks, default 30]
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,28 +48,23 @@ void Show(const char* what, const std::vector<double>& ms, std::size_t changes) 
                 Quantile(ms, 0.5), Quantile(ms, 0.9), Quantile(ms, 1.0), ms.size(), changes);
 }
 
-// Each sound's first frame in the recorded audio: the first sample louder than the threshold
-// after a stretch of quiet frames; a missing cycle breaks the stretch.
-std::vector<std::uint32_t> OnsetFrames(const std::vector<JackRecorder::AudioChunk>& chunks,
-                                       std::size_t quietFrames, float threshold = 0.02f) {
-    std::vector<std::uint32_t> onsets;
-    std::size_t quiet = 0;
-    std::uint32_t expected = 0;
-    bool any = false;
-    for (const auto& c : chunks) {
-        if (any && c.frame != expected) quiet = 0;
-        for (std::size_t i = 0; i < c.samples.size(); ++i) {
-            if (std::abs(c.samples[i]) > threshold) {
-                if (quiet >= quietFrames) onsets.push_back(c.frame + static_cast<std::uint32_t>(i));
-                quiet = 0;
-            } else {
-                ++quiet;
-            }
-        }
-        expected = c.frame + static_cast<std::uint32_t>(c.samples.size());
-        any = true;
+// How many frames of a click sound (16-bit PCM WAV, as the program's own) come before its
+// first sample louder than the threshold: an onset found in the recording lies that much after
+// the frame the sound starts on.
+std::uint32_t LeadFrames(const QString& path, float threshold = 0.02f) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray wav = file.readAll();
+    const qsizetype data = wav.indexOf("data");
+    if (data < 0) return 0;
+    const int channels = wav.size() > 23 ? static_cast<unsigned char>(wav[22]) : 1;
+    std::uint32_t frame = 0;
+    for (qsizetype at = data + 8; at + 1 < wav.size(); at += 2 * std::max(1, channels), ++frame) {
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) |
+                                                      static_cast<unsigned char>(wav[at + 1]) << 8);
+        if (std::abs(sample / 32768.0f) > threshold) return frame;
     }
-    return onsets;
+    return 0;
 }
 
 void RunFor(int ms) {
@@ -201,8 +198,9 @@ int main(int argc, char** argv) {
     const double beatFrames = recorder.sampleRate() * 60.0 / 97.5;
     const auto ahead = static_cast<double>(recorder.transportAhead());
     std::vector<double> offBeat, beats, at;
-    for (std::uint32_t f : OnsetFrames(chunks, 4800)) {
-        const double frame = static_cast<double>(f) + ahead;
+    const std::uint32_t lead = LeadFrames(folder.filePath("b.wav"));
+    for (const JackRecorder::Onset& onset : JackRecorder::onsets(chunks, 4800)) {
+        const double frame = static_cast<double>(onset.frame - lead) + ahead;
         const double beat = std::round(frame / beatFrames);
         offBeat.push_back(frame - beat * beatFrames);
         beats.push_back(beat);

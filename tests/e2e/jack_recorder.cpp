@@ -198,8 +198,8 @@ std::vector<JackRecorder::Onset> JackRecorder::onsets(const std::vector<AudioChu
             if (std::fabs(c.samples[i]) > threshold) {
                 if (quiet > quietFrames)
                     found.push_back(
-                        {static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i),
-                         true});
+                        {static_cast<double>(c.timeUs) + usPerFrame * static_cast<double>(i), true,
+                         c.frame + static_cast<std::uint32_t>(i)});
                 quiet = 0;
             } else {
                 ++quiet;

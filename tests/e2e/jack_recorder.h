@@ -78,6 +78,7 @@ class JackRecorder {
     struct Onset {
         double us;
         bool clear;
+        std::uint32_t frame = 0;  // the first frame above the threshold
     };
     static std::vector<Onset> onsets(const std::vector<AudioChunk>& chunks, std::size_t quietFrames,
                                      float threshold = 0.02f);
