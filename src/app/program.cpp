@@ -70,8 +70,8 @@ Program::Program(StartOptions options)
     QObject::connect(&midiSession, &MidiSession::realtimeMessage, &tempoSource,
                      &TempoSource::midiIn);
     midiSession.setRealtimeThru([this](int status) { return tempoSource.passesThru(status); });
-    tempoSource.setClockOutput([this](const MidiBytes& message, std::int64_t dueNs) {
-        if (!message.empty()) midiSession.sendRealtime(message.front(), dueNs);
+    tempoSource.setClockOutput([this](unsigned char status, std::int64_t dueNs) {
+        midiSession.sendRealtime(status, dueNs);
     });
 }
 

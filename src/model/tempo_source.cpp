@@ -38,7 +38,7 @@ void TempoSource::setSource(TempoSourceKind source) {
     said_.clear();
     clockStopSaid_ = false;
     estimator_.restart();
-    lastBpm_ = lastBeatsPerBar_ = lastBeatType_ = -1;
+    lastBeat_.reset();
     followT_->setEnabled(source_ != TempoSourceKind::Own);
     emit sourceChanged(source_);
     if (source_ == TempoSourceKind::JackTransport) followTransport();
@@ -116,7 +116,7 @@ void TempoSource::followTransport() {
     const TransportReading r = transport_->read();
     if (!r.server || !r.bbt) {
         say(r.server ? tempo_msg::kNoTimebaseMaster : tempo_msg::kNoJackServer);
-        lastBpm_ = lastBeatsPerBar_ = lastBeatType_ = -1;
+        lastBeat_.reset();
         beats_.reset();
         return;
     }
@@ -135,13 +135,10 @@ void TempoSource::followTransport() {
 }
 
 void TempoSource::followTempo(const TransportReading& r) {
-    if (r.beatsPerMinute == lastBpm_ && r.beatsPerBar == lastBeatsPerBar_ &&
-        r.beatType == lastBeatType_)
-        return;
-    lastBpm_ = r.beatsPerMinute;
-    lastBeatsPerBar_ = r.beatsPerBar;
-    lastBeatType_ = r.beatType;
-    const auto followed = FollowTransport({r.beatsPerMinute, r.beatsPerBar, r.beatType});
+    const TransportBeat beat{r.beatsPerMinute, r.beatsPerBar, r.beatType};
+    if (beat == lastBeat_) return;
+    lastBeat_ = beat;
+    const auto followed = FollowTransport(beat);
     if (!followed) {
         say(tempo_msg::kTransportTempoOutOfRange);
         return;
@@ -157,7 +154,7 @@ void TempoSource::followTempo(const TransportReading& r) {
 // ---- Sending ---------------------------------------------------------------------------
 
 void TempoSource::send(unsigned char byte, std::int64_t dueNs) {
-    if (output_) output_({byte}, dueNs);
+    if (output_) output_(byte, dueNs);
 }
 
 void TempoSource::metronomeRunning(bool running) {

@@ -24,13 +24,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "logic/messages.h"
 #include "logic/midi/midi_clock.h"
 #include "logic/settings/settings_records.h"
 #include "logic/timing/transport_beats.h"
+#include "logic/timing/transport_tempo.h"
 #include "platform/hitime.h"
 #include "platform/jack_transport.h"
-#include "platform/midi_backend.h"
 
 namespace tempolan {
 
@@ -40,22 +42,11 @@ class Metronome;
 enum class TempoSourceKind { Own = 0, JackTransport = 1, MidiClock = 2 };
 
 // The status line's texts.
-namespace tempo_msg {
-inline constexpr const char* kNoJackServer = "No JACK server: keeping the program's own tempo.";
-inline constexpr const char* kNoTimebaseMaster =
-    "No JACK timebase master: keeping the program's own tempo.";
-inline constexpr const char* kFollowingTransport = "Following the JACK transport's tempo.";
-inline constexpr const char* kBeatTypeLeftAlone =
-    "The JACK transport's beat type %1 cannot be shown: time signature left alone.";
-inline constexpr const char* kTransportTempoOutOfRange =
-    "The JACK transport's tempo is outside 6 to 600: keeping the tempo.";
-inline constexpr const char* kClockStopped = "MIDI clock stopped arriving: keeping the tempo.";
-}  // namespace tempo_msg
 
 class TempoSource : public QObject {
     Q_OBJECT
   public:
-    using ClockOutput = std::function<void(const MidiBytes& message, std::int64_t dueNs)>;
+    using ClockOutput = std::function<void(unsigned char status, std::int64_t dueNs)>;
 
     TempoSource(const TimingModel& timing, Metronome& metronome, QObject* parent = nullptr);
     ~TempoSource() override;
@@ -125,7 +116,7 @@ class TempoSource : public QObject {
     QString said_;
     bool clockStopSaid_ = false;
     // The transport figures last handed over, so an unchanged transport asks nothing.
-    double lastBpm_ = -1, lastBeatsPerBar_ = -1, lastBeatType_ = -1;
+    std::optional<TransportBeat> lastBeat_;  // the transport's beat last followed
 };
 
 }  // namespace tempolan

@@ -15,6 +15,7 @@ struct TransportBeat {
     double beatsPerMinute = 0;
     double beatsPerBar = 0;
     double beatType = 0;
+    bool operator==(const TransportBeat&) const = default;
 };
 
 struct FollowedTransport {
