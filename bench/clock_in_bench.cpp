@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "jack_recorder.h"
 #include "jack_test_clients.h"
 #include "logic/midi/midi_clock.h"
@@ -90,17 +91,14 @@ void Show(const char* what, double worst, std::optional<std::size_t> settled) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+    bench::BenchApp app(argc, argv);
+    const int seconds = bench::NumberArg(argc, argv, 1, 30, 5);
     const int stepSeconds = 10;
 
     JackRecorder recorder;
     ClockSource clock;
     if (!recorder.open("bench-recorder") || !clock.open("bench clock")) {
-        std::printf("no JACK server answers; scripts/bench.sh starts one\n");
-        return 1;
+        return bench::NoJackServer();
     }
     const double rate = recorder.sampleRate();
     QTemporaryDir folder;

@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "clock_grid.h"
 #include "jack_recorder.h"
 #include "logic/midi/midi_clock.h"
@@ -103,15 +104,12 @@ void Show(const char* what, const Pass& p, double period, double rate, bool ownL
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 30;
+    bench::BenchApp app(argc, argv);
+    const int seconds = bench::NumberArg(argc, argv, 1, 30, 5);
 
     JackRecorder recorder;
     if (!recorder.open("bench-recorder")) {
-        std::printf("no JACK server answers; scripts/bench.sh starts one\n");
-        return 1;
+        return bench::NoJackServer();
     }
     const double rate = recorder.sampleRate();
     const double period = rate * ClockPeriodMs(kTempo) / 1000;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "logic/help/help_page.h"
 #include "logic/timing/steady_clock.h"
 #include "platform/hitime.h"
@@ -207,9 +208,7 @@ const char* const kTyped[] = {"samples", "tempo c",   "metronome",  "chord",    
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    PaintClock app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    bench::BenchApp<PaintClock> app(argc, argv);
     HiTime::setManualMode(true);
 
     QTemporaryDir folder;

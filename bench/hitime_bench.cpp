@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_app.h"
 #include "platform/hitime.h"
 
 using tempolan::HiTime;
@@ -96,7 +97,7 @@ void Run(double periodMs, int seconds, bool blocking) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    int seconds = bench::NumberArg(argc, argv, 1, 30, 1);
     std::printf(
         "period    phase    time  figures (drift: last tick vs ideal; p99: 99th percentile "
         "of |tick - ideal|; lost: ticks missing)\n");

@@ -24,6 +24,7 @@
 #include <random>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "jack_recorder.h"
 #include "platform/hitime.h"
 #include "platform/midi_backend.h"
@@ -105,15 +106,12 @@ Deviation LineDeviation(const std::vector<Onset>& onsets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+    bench::BenchApp app(argc, argv);
+    const int seconds = bench::NumberArg(argc, argv, 1, 60, 5);
 
     JackRecorder recorder;
     if (!recorder.open("bench-recorder", true)) {
-        std::printf("no JACK server answers; scripts/bench.sh starts one\n");
-        return 1;
+        return bench::NoJackServer();
     }
     const double rate = recorder.sampleRate();
     QTemporaryDir folder;

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "jack_recorder.h"
 #include "logic/midi/chord_recognition.h"
 #include "logic/timing/steady_clock.h"
@@ -360,14 +361,11 @@ class CheckWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    bench::BenchApp app(argc, argv);
 
     JackRecorder recorder;
     if (!recorder.open("bench-keyboard")) {
-        std::printf("no JACK server answers; scripts/bench.sh starts one\n");
-        return 1;
+        return bench::NoJackServer();
     }
     QTemporaryDir folder;
     Program tempolan(StartOptions::InFolder(folder.path()));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "platform/hitime.h"
 #include "startup_probe.h"
 #include "ui/main/main_frm.h"
@@ -85,9 +86,9 @@ double TempoProcessingMicros(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessNamed();
     if (argc > 1 && QByteArray(argv[1]) == "--program") return ProgramChild(argc, argv);
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    int runs = bench::NumberArg(argc, argv, 1, 7, 1);
 
     QString dir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
     QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_app.h"
 #include "logic/tools/stopwatch.h"
 #include "platform/hitime.h"
 #include "timed_user.h"
@@ -98,10 +99,8 @@ void Run(const Watches& w, int seconds, double busyMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const int seconds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 60;
+    bench::BenchApp app(argc, argv);
+    const int seconds = bench::NumberArg(argc, argv, 1, 60, 10);
 
     bench::RunningProgram program;
     program->forms.get<tempolan::MainFrm>()->findChild<QAction*>("StopwatchMnu")->trigger();

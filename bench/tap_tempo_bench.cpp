@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_app.h"
 #include "logic/tools/tap_tempo.h"
 #include "platform/hitime.h"
 #include "timed_user.h"
@@ -56,10 +57,8 @@ struct Series {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const int seconds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 30;
+    bench::BenchApp app(argc, argv);
+    const int seconds = bench::NumberArg(argc, argv, 1, 30, 3);
 
     bench::RunningProgram program;
     program->forms.get<tempolan::MainFrm>()->findChild<QAction*>("TapTempoMnu")->trigger();

@@ -27,6 +27,7 @@
 #include <random>
 
 #include "app/program.h"
+#include "bench_app.h"
 #include "jack_recorder.h"
 #include "jack_test_clients.h"
 #include "platform/devices/jack_client.h"
@@ -76,17 +77,14 @@ void RunFor(int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const int changes = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
-    const int seconds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 30;
+    bench::BenchApp app(argc, argv);
+    const int changes = bench::NumberArg(argc, argv, 1, 60, 5);
+    const int seconds = bench::NumberArg(argc, argv, 2, 30, 5);
 
     TimebaseMaster master;
     JackClientHandle poller;
     if (!poller.open("bench transport poll") || !master.open("bench timebase master", 97.5, 7, 8)) {
-        std::printf("no JACK server answers; scripts/bench.sh starts one\n");
-        return 1;
+        return bench::NoJackServer();
     }
     JackRecorder recorder;
     if (!recorder.open("bench-recorder", true)) return 1;
