@@ -1,5 +1,6 @@
 #include "model/tempo_source.h"
 
+#include "logic/messages.h"
 #include "logic/timing/numbers.h"
 #include "logic/timing/transport_tempo.h"
 #include "model/metronome.h"

@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 
-#include "logic/messages.h"
 #include "logic/midi/midi_clock.h"
 #include "logic/settings/settings_records.h"
 #include "logic/timing/transport_beats.h"
@@ -40,8 +39,6 @@ class TimingModel;
 class Metronome;
 
 enum class TempoSourceKind { Own = 0, JackTransport = 1, MidiClock = 2 };
-
-// The status line's texts.
 
 class TempoSource : public QObject {
     Q_OBJECT
@@ -115,8 +112,8 @@ class TempoSource : public QObject {
     TransportBeatGrid beats_;
     QString said_;
     bool clockStopSaid_ = false;
-    // The transport figures last handed over, so an unchanged transport asks nothing.
-    std::optional<TransportBeat> lastBeat_;  // the transport's beat last followed
+    // The transport's beat last handed over, so an unchanged transport asks nothing.
+    std::optional<TransportBeat> lastBeat_;
 };
 
 }  // namespace tempolan

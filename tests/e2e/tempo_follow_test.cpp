@@ -12,6 +12,7 @@
 #include "clock_grid.h"
 #include "jack_recorder.h"
 #include "jack_test_clients.h"
+#include "logic/messages.h"
 #include "logic/midi/midi_clock.h"
 #include "model/metronome.h"
 #include "model/tempo_source.h"

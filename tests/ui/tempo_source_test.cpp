@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "logic/messages.h"
 #include "logic/midi/midi_clock.h"
 #include "model/metronome.h"
 #include "ui_support.h"

@@ -34,6 +34,26 @@ constexpr double kDoubtLeastNs = 1e5;
 double Round2(double v) {
     return std::round(v * 100) / 100;
 }
+
+// The jitter band of a stream, judged from the spread of n clocks about their best line: n
+// draws from a band cover (n - 2) / (n + 1) of it on average once a line is fitted to them.
+double BandOf(double spread, std::size_t n) {
+    return n > 2 ? spread * static_cast<double>(n + 1) / static_cast<double>(n - 2) : spread;
+}
+
+// The shortest and the longest gap between clocks one after another (two clocks at least).
+struct Gaps {
+    double least, most;
+};
+Gaps GapsOf(const std::deque<std::int64_t>& clocks) {
+    Gaps g{0, 0};
+    for (std::size_t i = 1; i < clocks.size(); ++i) {
+        const double gap = static_cast<double>(clocks[i] - clocks[i - 1]);
+        if (i == 1 || gap < g.least) g.least = gap;
+        if (i == 1 || gap > g.most) g.most = gap;
+    }
+    return g;
+}
 }  // namespace
 
 double ClockPeriodMs(double quarterBpm) {
@@ -97,12 +117,6 @@ double ClockTempoEstimator::spreadAt(double period, double* middle) const {
     return most - least;
 }
 
-// The jitter band of a stream, judged from the spread of n clocks about their best line: n
-// draws from a band cover (n - 2) / (n + 1) of it on average once a line is fitted to them.
-static double BandOf(double spread, std::size_t n) {
-    return n > 2 ? spread * static_cast<double>(n + 1) / static_cast<double>(n - 2) : spread;
-}
-
 void ClockTempoEstimator::refit() {
     const std::size_t n = times_.size();
     period_ = 0;
@@ -124,7 +138,9 @@ void ClockTempoEstimator::refit() {
         band = std::max(band, std::min(BandOf(spread_, kReachShort), 2 * band));
     }
     std::size_t reach = shortReach;
-    for (std::size_t longer : {n, std::size_t{144}, std::size_t{96}, std::size_t{72}}) {
+    for (std::size_t longer :
+         {n, std::size_t{6 * kClocksPerQuarter}, std::size_t{4 * kClocksPerQuarter},
+          std::size_t{3 * kClocksPerQuarter}}) {
         if (longer > n || longer <= shortReach) continue;
         fitFrom(n - longer);
         if (spread_ <= band * kBendSlack + kBendLeastNs) {
@@ -164,6 +180,10 @@ std::int64_t ClockTempoEstimator::predictedNs(std::size_t ahead) const {
                                                           static_cast<std::int64_t>(ahead)));
 }
 
+double ClockTempoEstimator::offLineNs() const {
+    return std::max(kOffLineLeastNs, kOffLine * period_);
+}
+
 double ClockTempoEstimator::estimate() const {
     const double period = period_;
     return period > 0 ? kNsPerMinute / (period * kClocksPerQuarter) : 0;
@@ -201,7 +221,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     bool doubtful = false;
     double off = 0;  // how far this clock lies from the line
     if (times_.size() >= kLeastForLine) {
-        const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_) + spread_ / 2;
+        const double tolerance = offLineNs() + spread_ / 2;
         // The line's place of the last clock held, and how many clocks on from it this one is.
         const double lastSlot = static_cast<double>(predictedNs(0)) - period_;
         auto miss = [&](std::int64_t t, double slots) {
@@ -304,9 +324,6 @@ std::optional<double> ClockTempoEstimator::offerWhenDue() {
     return tempo;
 }
 
-// Clocks off the line mean a new tempo when there are enough of them in a row, evenly spaced
-// (each gap within twice the tolerance of the others: both ends of a gap jitter) and no
-// faster than the fastest tempo a clock source sends; strays and bursts are neither.
 void ClockTempoEstimator::fitAfresh(const std::deque<std::int64_t>& clocks) {
     times_.assign(clocks.begin(), clocks.end());
     counts_.clear();
@@ -336,33 +353,28 @@ bool ClockTempoEstimator::catchingUp(double lastSlot, double tolerance) const {
 
 bool ClockTempoEstimator::steppedAway() const {
     if (recent_.size() <= 2 * kClocksPerQuarter || period_ <= 0) return false;
-    double least = 0, most = 0;
-    for (std::size_t i = 1; i < recent_.size(); ++i) {
-        const double gap = static_cast<double>(recent_[i] - recent_[i - 1]);
-        if (i == 1 || gap < least) least = gap;
-        if (i == 1 || gap > most) most = gap;
-    }
-    const double tolerance = std::max(kOffLineLeastNs, kOffLine * period_);
+    const Gaps gaps = GapsOf(recent_);
+    const double tolerance = offLineNs();
     // Each beat's mean spacing; ±1 ms of jitter moves it by well under 0.5 %.
     const std::size_t middle = kClocksPerQuarter;
     const double earlier = static_cast<double>(recent_[middle] - recent_.front()) / middle;
     const double later = static_cast<double>(recent_.back() - recent_[middle]) / middle;
     // Evenly spaced as a stream's clocks are (a burst or a stray among them is not), both beats
     // at one tempo (not the step itself), and that tempo 2 % or more away from the line's.
-    return least >= ClockPeriodMs(kFastestBpm) * 1e6 && most - least <= 2 * tolerance &&
+    return gaps.least >= ClockPeriodMs(kFastestBpm) * 1e6 &&
+           gaps.most - gaps.least <= 2 * tolerance &&
            std::abs(earlier - later) < kSteppedAway / 2 * period_ &&
            std::abs((earlier + later) / 2 - period_) > kSteppedAway * period_;
 }
 
+// Clocks off the line mean a new tempo when there are enough of them in a row, evenly spaced
+// (each gap within twice the tolerance of the others: both ends of a gap jitter) and no
+// faster than the fastest tempo a clock source sends; strays and bursts are neither.
 bool ClockTempoEstimator::newTempo(double tolerance) const {
     if (offLine_.size() < kStepClocks) return false;
-    double least = 0, most = 0;
-    for (std::size_t i = 1; i < offLine_.size(); ++i) {
-        const double gap = static_cast<double>(offLine_[i] - offLine_[i - 1]);
-        if (i == 1 || gap < least) least = gap;
-        if (i == 1 || gap > most) most = gap;
-    }
-    return least >= ClockPeriodMs(kFastestBpm) * 1e6 && most - least <= 2 * tolerance;
+    const Gaps gaps = GapsOf(offLine_);
+    return gaps.least >= ClockPeriodMs(kFastestBpm) * 1e6 &&
+           gaps.most - gaps.least <= 2 * tolerance;
 }
 
 }  // namespace tempolan

@@ -11,9 +11,9 @@
 // bend it. A clock far off the line is left out, and a lost one leaves a gap in the count;
 // when several clocks in a row miss the line at an even spacing of their own, the tempo has
 // changed and the fit starts again from them, unless they came late and close in on the line
-// one after another (a sender that ran late for a cycle, catching up). The tempo to show is offered
-// at most once per beat, and only when its value rounded to 0.01 bpm differs from the one shown, so
-// the tempo box does not flicker.
+// one after another (a sender that ran late for a cycle, catching up). The tempo to show is
+// offered at most once per beat, and only when its value rounded to 0.01 bpm differs from the
+// one shown, so the tempo box does not flicker.
 #pragma once
 
 #include <cstddef>
@@ -59,9 +59,9 @@ class ClockTempoEstimator {
     // Whether the clocks held back off the line keep a tempo of their own.
     bool newTempo(double tolerance) const;
     // Whether the clocks held back off the line came late, the last one less late than the
-    // first (it may have met the line again), none early: a sender (or a server) that ran late for
-    // a cycle and catches up, its clocks bunched after their places, not a new tempo. lastSlot: the
-    // line's place of the last clock held.
+    // first (it may have met the line again), none early: a sender (or a server) that ran
+    // late for a cycle and catches up, its clocks bunched after their places, not a new
+    // tempo. lastSlot: the line's place of the last clock held.
     bool catchingUp(double lastSlot, double tolerance) const;
     // Whether the last two beats of clocks, evenly spaced, keep a tempo clearly away from the
     // line's: a step the line took in bit by bit instead of as clocks off it.
@@ -74,6 +74,8 @@ class ClockTempoEstimator {
     void fitFrom(std::size_t from, std::size_t end = SIZE_MAX);
     // The largest miss above plus below a line of the given period through the clocks hulled.
     double spreadAt(double period, double* middle) const;
+    // How far off the line a clock may come, before the scatter of the clocks fitted is added.
+    double offLineNs() const;
     // Where the line puts the clock `ahead` places after the next one.
     std::int64_t predictedNs(std::size_t ahead) const;
 
