@@ -1,16 +1,18 @@
 // MIDI clock sent over JACK at 123.45 bpm, against clock sent from a plain QTimer through the
 // same output in the same run.
-//   The program: "Send MIDI Clock" on and the metronome running; its clocks carry their ticks'
-//   due times and are written on their frames. The baseline: a QTimer (Qt::PreciseTimer) at
-//   the clock period rounded to its whole milliseconds (20 ms for 20.251 ms), each clock sent
-//   as it fires, so it goes out in the next cycle as any untimed message does.
+//   The program: "Send MIDI Clock" on and the metronome running; its clock timer runs on the
+//   output port's frames and each clock is written on its frame. The baseline: a QTimer
+//   (Qt::PreciseTimer) at the clock period rounded to its whole milliseconds (20 ms for 20.251
+//   ms), each clock sent as it fires, so it goes out in the next cycle as any untimed message
+//   does.
 //   A recording JACK client timestamps each clock with its frame. Each clock is placed by its
 //   frame, and by its frame's moment on the server's clock through the server's cycle times
-//   (what the program places by; the dummy backend's frame counter falls behind when a cycle
-//   runs late), both in frames. Printed for each: the deviation from the ideal grid at 123.45
-//   bpm (its phase fitted to all clocks: the median), p50/p99/max in frames; the drift over
-//   the run, from the straight line through all clocks against the ideal period, in ms; for
-//   the baseline also the deviation from its own straight line (its jitter without its drift).
+//   (the dummy backend's frame counter falls behind when a cycle runs late, so its frames run
+//   off the system's clock), both in frames. Printed for each: the deviation from the ideal
+//   grid at 123.45 bpm (its phase fitted to all clocks: the median), p50/p99/max in frames;
+//   the drift over the run, from the straight line through all clocks against the ideal
+//   period, in ms; for the baseline also the deviation from its own straight line (its jitter
+//   without its drift).
 // Usage: bench_clock_out [seconds per pass, default 30]   (needs a running JACK server)
 #include <QAction>
 #include <QApplication>

@@ -38,6 +38,7 @@ void Metronome::stop() {
 
 void Metronome::keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs) {
     if (!regT_->isEnabled()) return;
+    beatNs = regT_->fromSteadyNs(beatNs);  // onto the clock the ticks are due on
     // A click sounds this long after its tick is due.
     if (state.MidiClick)
         beatNs -= midiLatency_ ? midiLatency_() : 0;
@@ -97,7 +98,7 @@ void Metronome::RegT_Timer() {
         if (state.MidiClick && (!midiOutputOpen_ || midiOutputOpen_())) {
             emit midiClick(downbeat, regT_->dueNs());
         } else if (state.AudioClick && sound_.canSound()) {
-            sound_.play(clickFile(downbeat).toStdString(), regT_->dueNs());
+            sound_.play(clickFile(downbeat).toStdString(), regT_->toSteadyNs(regT_->dueNs()));
         } else {
             if (state.MidiClick || state.AudioClick) standIn(state.MidiClick);
             sound_.beep();

@@ -1,7 +1,8 @@
 // Metronome: the engine behind the main window's metronome switch and menus.
 //
-// Its timer RegT ticks once per click; each tick counts the beat in the bar (BeatCount, the
-// bar's first beat is 1), sounds the chosen voice and colours the lights:
+// Its timer RegT ticks once per click (on the MIDI output's clock, which the composition root
+// gives it, so MIDI clicks keep to a JACK port's frames); each tick counts the beat in the bar
+// (BeatCount, the bar's first beat is 1), sounds the chosen voice and colours the lights:
 //   MIDI click   midiClick(downbeat, due time): the MIDI session plays its downbeat or count
 //                note (wired by the composition root)
 //   audio click  "a.wav" on the downbeat, "b.wav" on the others, from the program's folder,
@@ -50,8 +51,9 @@ class Metronome : public QObject {
     void stop();
     void setPeriod(double periodMs) { regT_->setInterval(periodMs); }
     // Keeps the running clicks in step with another clock's beats: the next click moves by
-    // less than half a period so that clicks sound on the beat due at beatNs (each voice's
-    // latency taken off), which is beat beatInBar of its bar; when a click lasts a beat
+    // less than half a period so that clicks sound on the beat due at beatNs (on the steady
+    // clock; each voice's latency taken off), which is beat beatInBar of its bar; when a
+    // click lasts a beat
     // (beatLengthNs), the count follows too, so downbeats fall on bar starts.
     void keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs);
     // The next tick is the bar's first beat (a new time signature).

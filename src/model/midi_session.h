@@ -94,7 +94,8 @@ class MidiSession : public QObject {
     }
 
     // ---- Sending --------------------------------------------------------------------------
-    // dueNs: the moment on the steady clock the message belongs to, 0 for "now".
+    // dueNs: the moment on the output's clock (MidiBackend::outputClock) the message belongs
+    // to, 0 for "now".
     void send(const MidiMessage& message, std::int64_t dueNs = 0);
     // The metronome's click: a Note On of the downbeat or count note on the channel.
     void playClick(bool downbeat, std::int64_t dueNs = 0);

@@ -7,8 +7,9 @@
 //   Follow MIDI Clock      clock at the MIDI input sets the tempo (ClockTempoEstimator);
 //                          Start and Continue switch the metronome on, Stop off
 //   Send MIDI Clock        while the metronome runs, 24 clocks per quarter note at the current
-//                          tempo leave the MIDI output, each at its due time (a timestamping
-//                          MIDI system keeps it to the frame), with Start as the metronome
+//                          tempo leave the MIDI output, each at its due time (its timer runs
+//                          on the output's clock, set by the composition root: on JACK, each
+//                          clock is written on its frame), with Start as the metronome
 //                          starts and Stop as it stops; a tempo change counts from the next
 //                          clock. Clock arriving at the input is then not passed on by MIDI
 //                          THRU, so one clock stream leaves the output.

@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <atomic>
 
+#include "logic/timing/steady_clock.h"
 #include "platform/devices/devices.h"
+#include "platform/timer_clock.h"
 
 namespace tempolan {
 namespace {
@@ -65,6 +68,28 @@ void Beep() {
     QApplication::beep();
 }
 
+// The MIDI output's clock, the steady clock until the device module is loaded (the module's
+// clock starts out equal to it).
+class LazyClock : public TimerClock {
+  public:
+    void use(TimerClock* real) { real_.store(real); }
+    std::int64_t nowNs() override {
+        TimerClock* real = real_.load();
+        return real ? real->nowNs() : SteadyNowNs();
+    }
+    std::int64_t toSteadyNs(std::int64_t ns) override {
+        TimerClock* real = real_.load();
+        return real ? real->toSteadyNs(ns) : ns;
+    }
+    std::int64_t fromSteadyNs(std::int64_t steadyNs) override {
+        TimerClock* real = real_.load();
+        return real ? real->fromSteadyNs(steadyNs) : steadyNs;
+    }
+
+  private:
+    std::atomic<TimerClock*> real_{nullptr};  // read by the timing thread
+};
+
 class LazyMidi : public MidiBackend {
   public:
     std::vector<std::string> outputNames() override {
@@ -81,6 +106,7 @@ class LazyMidi : public MidiBackend {
         return real_ && real_->sendOutput(message, dueNs);
     }
     std::int64_t outputLatencyNs() override { return real_ ? real_->outputLatencyNs() : 0; }
+    TimerClock* outputClock() override { return &clock_; }
     bool openInput(int device, MidiInputQueue& queue) override {
         return real() && real_->openInput(device, queue);
     }
@@ -93,11 +119,13 @@ class LazyMidi : public MidiBackend {
         if (!tried_) {
             tried_ = true;
             if (const DeviceApi* api = MidiDevices()) real_.reset(api->makeMidi());
+            if (real_) clock_.use(real_->outputClock());
         }
         return real_.get();
     }
     bool tried_ = false;
     std::unique_ptr<MidiBackend> real_;
+    LazyClock clock_;  // destroyed before the module's clock it forwards to
 };
 
 class LazySound : public SoundPlayer {

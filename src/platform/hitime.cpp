@@ -65,14 +65,14 @@ class TimingThread {
     void loop() {
         std::unique_lock lock(mutex);
         while (!quit_) {
-            const std::int64_t now = HiTime::nowNs();
+            // The earliest due tick, on the steady clock the thread sleeps on.
             std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
             if (!g_manual) {
                 for (HiTime* t : timers_) {
                     if (!t->enabled_ || !t->schedule_.ticks() || t->wakePosted_) continue;
                     const std::int64_t due = t->schedule_.nextDueNs();
-                    if (due > now) {
-                        earliest = std::min(earliest, due);
+                    if (due > t->clockNowNs()) {
+                        earliest = std::min(earliest, t->toSteadyNs(due));
                         continue;
                     }
                     t->wakePosted_ = true;
@@ -146,6 +146,28 @@ void HiTime::setClockForTest(std::function<std::int64_t()> clock) {
     g_testClock = std::move(clock);
 }
 
+void HiTime::setClock(TimerClock* clock) {
+    TimingThread& thread = TimingThread::instance();
+    {
+        std::lock_guard lock(thread.mutex);
+        if (clock == clock_) return;
+        const std::int64_t next = enabled_ ? toSteadyNs(schedule_.nextDueNs()) : 0;
+        clock_ = clock;
+        if (enabled_) schedule_.moveNextTo(fromSteadyNs(next));
+    }
+    thread.notify();
+}
+
+std::int64_t HiTime::clockNowNs() const {
+    return clock_ ? clock_->nowNs() : nowNs();
+}
+std::int64_t HiTime::toSteadyNs(std::int64_t ns) const {
+    return clock_ ? clock_->toSteadyNs(ns) : ns;
+}
+std::int64_t HiTime::fromSteadyNs(std::int64_t steadyNs) const {
+    return clock_ ? clock_->fromSteadyNs(steadyNs) : steadyNs;
+}
+
 void HiTime::setInterval(double ms) {
     TimingThread& thread = TimingThread::instance();
     {
@@ -169,7 +191,7 @@ void HiTime::setEnabled(bool on) {
         if (on == enabled_) return;
         enabled_ = on;
         if (on) {
-            schedule_.start(nowNs(), intervalMs_);
+            schedule_.start(clockNowNs(), intervalMs_);
             ++generation_;
         }
     }
@@ -198,7 +220,7 @@ bool HiTime::isEnabled() const {
 }
 
 void HiTime::deliverDue() {
-    const std::int64_t now = nowNs();
+    const std::int64_t now = clockNowNs();
     std::mutex& mutex = TimingThread::instance().mutex;
     // Every period that has elapsed is delivered; a handler may stop the timer or change its
     // interval, which the loop sees before the next tick.

@@ -11,6 +11,11 @@
 // a running timer takes effect from the next tick. Ticks do not depend on any window being
 // shown. Enabling a stopped timer starts its first period afresh.
 //
+// A timer runs on the steady clock unless it is given another (setClock): the clock of a
+// device that plays what the ticks start, such as a JACK port's frames, which may run a little
+// faster or slower than the steady clock. Its ticks then fall on that clock's exact grid and
+// their due times are on it; the timing thread still sleeps on the steady clock.
+//
 // Test seam: with HiTime::setManualMode(true) no timer ticks by itself; tests deliver ticks
 // with tick(), or set a clock with setClockForTest() and call deliverDue().
 #pragma once
@@ -20,6 +25,7 @@
 #include <functional>
 
 #include "logic/timing/tick_schedule.h"
+#include "platform/timer_clock.h"
 
 namespace tempolan {
 
@@ -38,7 +44,15 @@ class HiTime : public QObject {
     std::int64_t nextDueNs() const;
     void moveNextTickTo(std::int64_t dueNs);
 
-    // Due time of the tick being delivered (nanoseconds on the monotonic clock) and how late
+    // The clock the timer runs on (null: the steady one), which must outlive the timer. A
+    // running timer's next tick keeps its moment.
+    void setClock(TimerClock* clock);
+    // Now on the timer's clock, and a moment on it from and to the steady clock.
+    std::int64_t clockNowNs() const;
+    std::int64_t toSteadyNs(std::int64_t ns) const;
+    std::int64_t fromSteadyNs(std::int64_t steadyNs) const;
+
+    // Due time of the tick being delivered (nanoseconds on the timer's clock) and how late
     // its delivery is, in milliseconds.
     std::int64_t dueNs() const { return currentDueNs_; }
     double latenessMs() const { return latenessMs_; }
@@ -68,6 +82,7 @@ class HiTime : public QObject {
     double intervalMs_;
     bool enabled_ = false;
     bool wakePosted_ = false;
+    TimerClock* clock_ = nullptr;
     std::uint64_t generation_ = 0;  // bumped on every start, so a stale wake-up is ignored
     // The interface thread's own.
     std::int64_t currentDueNs_ = 0;

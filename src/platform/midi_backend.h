@@ -16,6 +16,8 @@
 
 namespace tempolan {
 
+class TimerClock;
+
 // One MIDI message, as bytes.
 using MidiBytes = std::vector<unsigned char>;
 
@@ -92,10 +94,14 @@ class MidiBackend {
     // device -1: the program's own virtual output port.
     virtual bool openOutput(int device) = 0;
     virtual void closeOutput() = 0;
-    // dueNs: the moment on the steady clock the message belongs to, or 0 for "now". A MIDI
-    // system that can timestamp (JACK) plays a timed message a fixed latency after that
-    // moment, on its own clock, so the time the caller took to get here does not show.
+    // dueNs: the moment on the output's clock (outputClock()) the message belongs to, or 0 for
+    // "now". A MIDI system that can timestamp (JACK) plays a timed message a fixed latency
+    // after that moment, on its own clock, so the time the caller took to get here does not
+    // show.
     virtual bool sendOutput(const MidiBytes& message, std::int64_t dueNs) = 0;
+    // The clock due times are on, which the timers that send timed messages run on; it lives
+    // as long as the backend. Null: the steady clock.
+    virtual TimerClock* outputClock() { return nullptr; }
     // That latency: how long after its due time a timed message leaves (0 where messages
     // leave as they are sent).
     virtual std::int64_t outputLatencyNs() { return 0; }

@@ -55,7 +55,7 @@ class MIDIOutput : public MidiPort {
     // All notes off and controllers reset on every channel.
     void reset();
 
-    // dueNs: the moment on the steady clock the message belongs to, 0 for "now". False when
+    // dueNs: the moment on the output's clock the message belongs to, 0 for "now". False when
     // nothing went out (the port closed, a value out of range, the MIDI system refusing).
     bool send(int status, int data1, int data2, std::int64_t dueNs = 0);
 };

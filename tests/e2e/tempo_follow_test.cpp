@@ -161,7 +161,7 @@ class TempoFollowOverJack : public QObject {
     }
 
     // While the metronome runs the program sends Start, 24 clocks a quarter on the frames of
-    // their due times, and Stop; clock from the input then does not also leave by THRU.
+    // their tempo, and Stop; clock from the input then does not also leave by THRU.
     void sendMidiClock() {
         Entry("SendClockMnu")->trigger();
         Main()->findChild<QLineEdit*>("TempoTxt")->setText("123.45");
@@ -175,29 +175,26 @@ class TempoFollowOverJack : public QObject {
         receiveFor(3000);
         Main()->toggleMetronome();
         receiveFor(200);
-        std::vector<std::uint64_t> moments;
+        std::vector<std::uint32_t> frames;
         int starts = 0, stops = 0;
         for (const auto& e : received_) {
-            if (e.bytes == Bytes{0xF8}) moments.push_back(e.timeUs);
+            if (e.bytes == Bytes{0xF8}) frames.push_back(e.frame);
             starts += e.bytes == Bytes{0xFA};
             stops += e.bytes == Bytes{0xFC};
         }
         QCOMPARE(starts, 1);
         QCOMPARE(stops, 1);
-        QCOMPARE(static_cast<int>(moments.size()), clocks);
-        // Each clock's frame is taken on the server's clock through its cycle times: the dummy
-        // backend's frame counter falls behind whenever a cycle runs late, as it does on a busy
-        // machine, and every later frame with it. The receiver does not know the grid's phase,
-        // so the grid is fitted to all clocks. A clock may then be off by half a frame of
-        // rounding, plus the whole microseconds its due moment is taken in on JACK's clock (up
-        // to two, a tenth of a frame) and those of the server's cycle times (a fortieth).
-        const double rate = recorder_.sampleRate();
-        const double period = rate * 60.0 / (123.45 * kClocksPerQuarter);
-        const std::vector<double> off = GridDeviations(FromFirst(moments, rate), period);
+        QCOMPARE(static_cast<int>(frames.size()), clocks);
+        // The clocks run on the output port's frames, so each lies on the grid of the tempo in
+        // frames, however far the test server's frames (no sound card behind them) run off the
+        // system's clock. The receiver does not know the grid's phase, so the grid is fitted to
+        // all clocks: a clock may then be off by half a frame of rounding, and the fit by as
+        // much.
+        const double period = recorder_.sampleRate() * 60.0 / (123.45 * kClocksPerQuarter);
+        const std::vector<double> off = GridDeviations(FromFirst(frames), period);
         QString all;
         for (double d : off) all += QString::number(d, 'f', 2) + " ";
-        QVERIFY2(QuantileOfSize(off, 0.99) <= 1.0, qPrintable(all));
-        QVERIFY2(QuantileOfSize(off, 1) <= 0.75, qPrintable(all));
+        QVERIFY2(QuantileOfSize(off, 1) <= 1.0, qPrintable(all));
     }
 
     // While the transport rolls, the metronome's MIDI clicks fall on the transport's beat

@@ -1,5 +1,5 @@
 // The periodic timer: catch-up after a busy interface thread, interval changes while running,
-// stopping from a handler, and delivery on the interface thread.
+// stopping from a handler, a device's clock to run on, and delivery on the interface thread.
 #include "platform/hitime.h"
 
 #include <QSignalSpy>
@@ -11,6 +11,16 @@ using namespace tempolan;
 namespace {
 std::int64_t g_now = 0;
 constexpr std::int64_t kMs = 1'000'000;
+
+// A device's clock, 1% slower than the (test's) steady clock and 3 ms behind it at zero.
+class DeviceClock : public TimerClock {
+  public:
+    std::int64_t nowNs() override { return fromSteadyNs(g_now); }
+    std::int64_t toSteadyNs(std::int64_t ns) override { return (ns + 3 * kMs) * 100 / 99; }
+    std::int64_t fromSteadyNs(std::int64_t steadyNs) override {
+        return steadyNs * 99 / 100 - 3 * kMs;
+    }
+};
 }  // namespace
 
 class HiTimeTest : public QObject {
@@ -82,6 +92,29 @@ class HiTimeTest : public QObject {
         g_now = 550 * kMs;
         t.deliverDue();
         QCOMPARE(ticks, 1);
+    }
+
+    // Ticks fall on the device clock's grid and their due times are on it; a running timer
+    // given the clock keeps its next tick's moment.
+    void aTimerOnADeviceClockKeepsToIt() {
+        DeviceClock device;
+        HiTime t(100);
+        QList<std::int64_t> due;
+        connect(&t, &HiTime::timer, [&] { due << t.dueNs(); });
+        t.setEnabled(true);
+        t.setClock(&device);
+        QCOMPARE(t.nextDueNs(), 99 * kMs - 3 * kMs);
+        QCOMPARE(t.toSteadyNs(t.nextDueNs()), 100 * kMs);
+        g_now = 100 * kMs - 1;
+        t.deliverDue();
+        QVERIFY(due.isEmpty());
+        g_now = device.toSteadyNs(396 * kMs) + 1;  // the device's 396 ms: four ticks due
+        t.deliverDue();
+        QCOMPARE(due, (QList<std::int64_t>{96 * kMs, 196 * kMs, 296 * kMs, 396 * kMs}));
+        QCOMPARE(t.latenessMs(), 0.0);
+        t.setEnabled(false);
+        t.setEnabled(true);  // a fresh start counts from the device's now
+        QCOMPARE(t.nextDueNs(), 496 * kMs);
     }
 
     void stopAllStopsEveryTimer() {

@@ -3,8 +3,99 @@
 #include <jack/midiport.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tempolan {
+namespace {
+
+constexpr std::int64_t kNsPerS = 1'000'000'000;
+
+// Whole frames at the rate in ns (rounded down, also below zero), and the ns left over.
+std::int64_t FramesIn(std::int64_t ns, std::int64_t rate, std::int64_t& restNs) {
+    std::int64_t seconds = ns / kNsPerS, part = ns % kNsPerS;
+    if (part < 0) part += kNsPerS, --seconds;
+    const std::int64_t frames = seconds * rate + part * rate / kNsPerS;
+    restNs = part - (part * rate / kNsPerS) * kNsPerS / rate;
+    return frames;
+}
+
+// Past this many frames from now (about six hours at 48 kHz) a frame is not told apart from
+// one a wrap of the counter away; a timer never looks that far.
+constexpr std::int64_t kNearFrames = std::int64_t{1} << 30;
+
+}  // namespace
+
+void JackOutputClock::attach(const JackClientHandle& client) {
+    std::lock_guard lock(mutex_);
+    jack_client_t* c = client.get();
+    if (!c) return;
+    client_ = &client;
+    rate_ = std::max<std::int64_t>(1, jack_get_sample_rate(c));
+    lastFrame_ = jack_frame_time(c);
+    counted_ = 0;
+    originNs_ = SteadyNowNs() + offsetNs_;
+}
+
+void JackOutputClock::detach() {
+    std::lock_guard lock(mutex_);
+    look();
+    client_ = nullptr;
+}
+
+jack_client_t* JackOutputClock::look() {
+    jack_client_t* c = client_ ? client_->get() : nullptr;
+    if (!c) return nullptr;
+    const jack_nframes_t now = jack_frame_time(c);
+    counted_ = unwrap(now);
+    lastFrame_ = now;
+    offsetNs_ = nsOfFrames(counted_) - SteadyNowNs();
+    return c;
+}
+
+std::int64_t JackOutputClock::nsOfFrames(std::int64_t frames) const {
+    return originNs_ + frames / rate_ * kNsPerS + frames % rate_ * kNsPerS / rate_;
+}
+
+jack_nframes_t JackOutputClock::frameOf(std::int64_t ns) {
+    std::lock_guard lock(mutex_);
+    if (!look()) return 0;
+    std::int64_t restNs = 0;
+    std::int64_t frames = FramesIn(ns - originNs_, rate_, restNs);
+    if (restNs * 2 * rate_ >= kNsPerS) ++frames;  // the nearest frame
+    return static_cast<jack_nframes_t>(lastFrame_ + static_cast<jack_nframes_t>(frames - counted_));
+}
+
+std::int64_t JackOutputClock::nowNs() {
+    std::lock_guard lock(mutex_);
+    if (!look()) return SteadyNowNs() + offsetNs_;
+    return nsOfFrames(counted_);
+}
+
+std::int64_t JackOutputClock::toSteadyNs(std::int64_t ns) {
+    std::lock_guard lock(mutex_);
+    jack_client_t* c = look();
+    std::int64_t restNs = 0;
+    const std::int64_t frames = c ? FramesIn(ns - originNs_, rate_, restNs) : 0;
+    if (!c || std::abs(frames - counted_) > kNearFrames) return ns - offsetNs_;
+    const auto frame = static_cast<jack_nframes_t>(lastFrame_ + (frames - counted_));
+    return static_cast<std::int64_t>(jack_frames_to_time(c, frame)) * 1000 + SteadyMinusJackNs() +
+           restNs;
+}
+
+std::int64_t JackOutputClock::fromSteadyNs(std::int64_t steadyNs) {
+    std::lock_guard lock(mutex_);
+    jack_client_t* c = look();
+    const std::int64_t jackUs = (steadyNs - SteadyMinusJackNs()) / 1000;
+    if (!c || jackUs <= 0) return steadyNs + offsetNs_;
+    const auto at = static_cast<jack_time_t>(jackUs);
+    const jack_nframes_t frame = jack_time_to_frames(c, at);
+    const std::int64_t frames = unwrap(frame);
+    if (std::abs(frames - counted_) > kNearFrames) return steadyNs + offsetNs_;
+    // The part of a frame the moment lies past its frame's start.
+    const auto past =
+        static_cast<std::int64_t>(at) - static_cast<std::int64_t>(jack_frames_to_time(c, frame));
+    return nsOfFrames(frames) + std::clamp<std::int64_t>(past * 1000, 0, kNsPerS / rate_);
+}
 
 bool JackMidiOut::open(const std::string& portName, const std::string& connectTo) {
     if (!client_.open("Tempolan Pro")) return false;
@@ -21,10 +112,12 @@ bool JackMidiOut::open(const std::string& portName, const std::string& connectTo
         close();
         return false;
     }
+    clock_.attach(client_);
     return true;
 }
 
 void JackMidiOut::close() {
+    clock_.detach();
     client_.close();
     if (buffer_) jack_ringbuffer_free(buffer_);
     buffer_ = nullptr;
@@ -43,12 +136,11 @@ bool JackMidiOut::send(const MidiBytes& message, std::int64_t dueNs) {
     if (!client || message.empty() || message.size() > 3) return false;
     Record r;
     if (dueNs != 0) {
-        // The due moment on JACK's clock.
-        const std::int64_t cycleUs = static_cast<std::int64_t>(jack_get_buffer_size(client)) *
-                                     1'000'000 /
-                                     std::max<std::int64_t>(1, jack_get_sample_rate(client));
-        r.atUs = (dueNs - SteadyMinusJackNs()) / 1000 + cycleUs + kSlackUs;
-        r.atUs = std::max<std::int64_t>(r.atUs, 1);
+        // The due moment's frame, a cycle and the slack later.
+        const std::int64_t rate = std::max<std::int64_t>(1, jack_get_sample_rate(client));
+        r.timed = true;
+        r.frame = clock_.frameOf(dueNs) + jack_get_buffer_size(client) +
+                  static_cast<jack_nframes_t>(kSlackUs * rate / 1'000'000);
     }
     r.length = static_cast<unsigned char>(message.size());
     std::copy(message.begin(), message.end(), r.bytes);
@@ -69,10 +161,8 @@ int JackMidiOut::process(jack_nframes_t frames, void* arg) {
          jack_ringbuffer_peek(self->buffer_, reinterpret_cast<char*>(&r), sizeof r) == sizeof r;
          ++written) {
         jack_nframes_t offset = last;
-        if (r.atUs != 0) {
-            auto at = static_cast<std::int32_t>(
-                jack_time_to_frames(self->client_.raw(), static_cast<jack_time_t>(r.atUs)) -
-                cycleStart);
+        if (r.timed) {
+            const auto at = static_cast<std::int32_t>(r.frame - cycleStart);
             if (at >= static_cast<std::int32_t>(frames)) break;  // a later cycle's
             offset = std::max(last, static_cast<jack_nframes_t>(std::max(at, 0)));
         }

@@ -141,7 +141,7 @@ class RtMidiBackend : public MidiBackend {
             // The program's own port, offered on every MIDI system that is there.
             for (RtMidi::Api api : apis()) {
                 if (api == RtMidi::UNIX_JACK) {
-                    auto jack = std::make_unique<JackMidiOut>();
+                    auto jack = std::make_unique<JackMidiOut>(outClock_);
                     if (jack->open(kOwnOutputName, "")) jackOut_ = std::move(jack);
                     continue;
                 }
@@ -160,7 +160,7 @@ class RtMidiBackend : public MidiBackend {
         auto [api, index] = locate(outCounts_, device);
         if (index < 0) return false;
         if (api == RtMidi::UNIX_JACK) {
-            auto jack = std::make_unique<JackMidiOut>();
+            auto jack = std::make_unique<JackMidiOut>(outClock_);
             if (!jack->open("MIDI Out", outNames_[static_cast<std::size_t>(device)])) return false;
             jackOut_ = std::move(jack);
             return true;
@@ -194,6 +194,7 @@ class RtMidiBackend : public MidiBackend {
     }
 
     std::int64_t outputLatencyNs() override { return jackOut_ ? jackOut_->latencyNs() : 0; }
+    TimerClock* outputClock() override { return &outClock_; }
 
     bool openInput(int device, MidiInputQueue& queue) override {
         closeInput();
@@ -291,6 +292,7 @@ class RtMidiBackend : public MidiBackend {
     Counts inCounts_;
     std::vector<std::string> outNames_;
     std::vector<std::unique_ptr<RtMidiOut>> outputs_;
+    JackOutputClock outClock_;  // before the port that counts its frames, which goes first
     std::unique_ptr<JackMidiOut> jackOut_;
     std::vector<std::string> inNames_;
     std::unique_ptr<RtMidiIn> input_;
