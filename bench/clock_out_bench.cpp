@@ -8,11 +8,12 @@
 //   A recording JACK client timestamps each clock with its frame. Each clock is placed by its
 //   frame, and by its frame's moment on the server's clock through the server's cycle times
 //   (the dummy backend's frame counter falls behind when a cycle runs late, so its frames run
-//   off the system's clock), both in frames. Printed for each: the deviation from the ideal
-//   grid at 123.45 bpm (its phase fitted to all clocks: the median), p50/p99/max in frames;
-//   the drift over the run, from the straight line through all clocks against the ideal
-//   period, in ms; for the baseline also the deviation from its own straight line (its jitter
-//   without its drift).
+//   off the system's clock), both in frames. Printed for each: how many of the clocks handed to
+//   the output arrived; the deviation from the ideal grid at 123.45 bpm (its phase fitted to
+//   all clocks: the median; a clock lost on the way puts the ones after it a period off),
+//   p50/p99/max in frames; the drift over the run, from the straight line through all clocks
+//   against the ideal period, in ms; for the baseline also the deviation from its own straight
+//   line (its jitter without its drift).
 // Usage: bench_clock_out [seconds per pass, default 30]   (needs a running JACK server)
 #include <QAction>
 #include <QApplication>
@@ -86,6 +87,7 @@ struct Pass {
     std::vector<std::uint32_t> frames;
     std::vector<std::uint64_t> moments;
     unsigned xruns = 0;
+    int sent = 0;  // clocks handed to the output
 };
 
 void Show(const char* what, const Pass& p, double period, double rate, bool ownLine) {
@@ -96,9 +98,9 @@ void Show(const char* what, const Pass& p, double period, double rate, bool ownL
     const double frames = static_cast<std::uint32_t>(p.frames.back() - p.frames.front());
     const double expected = static_cast<double>(p.moments.back() - p.moments.front()) * rate / 1e6;
     std::printf(
-        "  %s %zu clocks over %.1f s; server xruns %u, its frame counter ran %+.0f ppm "
-        "against its clock\n",
-        what, p.frames.size(), expected / rate, p.xruns, (frames / expected - 1) * 1e6);
+        "  %s %zu of %d clocks arrived, over %.1f s; server xruns %u, its frame counter ran "
+        "%+.0f ppm against its clock\n",
+        what, p.frames.size(), p.sent, expected / rate, p.xruns, (frames / expected - 1) * 1e6);
     Report("by frame:", FromFirst(p.frames), period, rate, ownLine);
     Report("by the frame's moment:", FromFirst(p.moments, rate), period, rate, ownLine);
 }
@@ -138,6 +140,8 @@ int main(int argc, char** argv) {
 
     // ---- The program's clock ----
     main->findChild<QAction*>("SendClockMnu")->trigger();
+    QObject::connect(tempolan.tempoSource.clockOutTimer(), &HiTime::timer,
+                     [&pass] { ++pass.sent; });
     unsigned xruns0 = recorder.xruns();
     main->toggleMetronome();
     RunFor(seconds * 1000);
@@ -152,8 +156,10 @@ int main(int argc, char** argv) {
     QTimer plain;
     plain.setTimerType(Qt::PreciseTimer);
     plain.setInterval(static_cast<int>(std::lround(ClockPeriodMs(kTempo))));
-    QObject::connect(&plain, &QTimer::timeout,
-                     [&tempolan] { tempolan.midiSession.sendRealtime(kMidiClock); });
+    QObject::connect(&plain, &QTimer::timeout, [&tempolan, &pass] {
+        tempolan.midiSession.sendRealtime(kMidiClock);
+        ++pass.sent;
+    });
     RunFor(300);
     take();
     pass = {};
