@@ -64,9 +64,9 @@ Program::Program(StartOptions options)
     QObject::connect(&metronome, &Metronome::midiClick, &midiSession, &MidiSession::playClick);
     metronome.setMidiOutputCheck([this] { return midiSession.outputOpen(); });
     metronome.setMidiLatency([this] { return midi_->outputLatencyNs(); });
-    // The metronome and the MIDI clock run on the MIDI output's clock: on a JACK port, its
-    // frames, so clicks and clocks keep to the frames of their tempo.
-    metronome.regT()->setClock(midi_->outputClock());
+    // The MIDI clock, and the metronome while it plays through MIDI, run on the MIDI output's
+    // clock: on a JACK port, its frames, so clicks and clocks keep to the frames of their tempo.
+    metronome.setMidiOutputClock(midi_->outputClock());
     tempoSource.clockOutTimer()->setClock(midi_->outputClock());
     // MIDI clock in and out: the real-time bytes at the input go to the tempo source, which
     // also decides whether THRU passes them; the clocks it sends leave by the session's

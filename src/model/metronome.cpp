@@ -21,8 +21,24 @@ Metronome::Metronome(const TimingModel& timing, SoundPlayer& sound, QString soun
     connect(regT_, &HiTime::timer, this, &Metronome::RegT_Timer);
 }
 
+void Metronome::setMidiOutputClock(TimerClock* clock) {
+    midiOutputClock_ = clock;
+    chooseClock();
+}
+
+void Metronome::setMidiClockOut(bool on) {
+    midiClockOut_ = on;
+    chooseClock();
+}
+
+// A running timer given another clock keeps its next tick's moment.
+void Metronome::chooseClock() {
+    regT_->setClock(state.MidiClick || midiClockOut_ ? midiOutputClock_ : nullptr);
+}
+
 void Metronome::start(double periodMs) {
     if (state.AudioClick) prepareClicks();
+    chooseClock();
     regT_->setEnabled(true);
     regT_->setInterval(periodMs);
     state.BeatCount = 0;
@@ -62,11 +78,13 @@ void Metronome::toggleMidiClick() {
     if (!state.MidiClick) state.AudioClick = false;
     state.MidiClick = !state.MidiClick;
     if (state.MidiClick) midiStandInTold_ = false;
+    chooseClock();
 }
 
 void Metronome::toggleAudioClick() {
     if (!state.AudioClick) state.MidiClick = false;
     state.AudioClick = !state.AudioClick;
+    chooseClock();
     if (state.AudioClick) {
         audioStandInTold_ = false;
         prepareClicks();

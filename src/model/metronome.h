@@ -1,8 +1,7 @@
 // Metronome: the engine behind the main window's metronome switch and menus.
 //
-// Its timer RegT ticks once per click (on the MIDI output's clock, which the composition root
-// gives it, so MIDI clicks keep to a JACK port's frames); each tick counts the beat in the bar
-// (BeatCount, the bar's first beat is 1), sounds the chosen voice and colours the lights:
+// Its timer RegT ticks once per click; each tick counts the beat in the bar (BeatCount, the
+// bar's first beat is 1), sounds the chosen voice and colours the lights:
 //   MIDI click   midiClick(downbeat, due time): the MIDI session plays its downbeat or count
 //                note (wired by the composition root)
 //   audio click  "a.wav" on the downbeat, "b.wav" on the others, from the program's folder,
@@ -67,6 +66,11 @@ class Metronome : public QObject {
     // Whether the MIDI click can be heard now (its output port is open); set by whoever
     // wires the MIDI click. Unset, it always can.
     void setMidiOutputCheck(std::function<bool()> check) { midiOutputOpen_ = std::move(check); }
+    // The MIDI output's clock (null: none), which the ticks run on while they go out by MIDI:
+    // as the MIDI click, or with MIDI clock sent beside them (setMidiClockOut). Otherwise they
+    // run on the steady clock, which the sound player places the audio click by.
+    void setMidiOutputClock(TimerClock* clock);
+    void setMidiClockOut(bool on);
     // How long after its due time a MIDI click leaves the output.
     void setMidiLatency(std::function<std::int64_t()> latency) {
         midiLatency_ = std::move(latency);
@@ -92,6 +96,7 @@ class Metronome : public QObject {
     QString clickFile(bool downbeat) const;
     void prepareClicks();
     void standIn(bool midi);
+    void chooseClock();
 
     const TimingModel& timing_;
     SoundPlayer& sound_;
@@ -99,6 +104,8 @@ class Metronome : public QObject {
     HiTime* regT_;
     std::function<bool()> midiOutputOpen_;
     std::function<std::int64_t()> midiLatency_;
+    TimerClock* midiOutputClock_ = nullptr;
+    bool midiClockOut_ = false;
     bool midiStandInTold_ = false;   // since the MIDI click was last chosen
     bool audioStandInTold_ = false;  // since the audio click was last chosen
 };

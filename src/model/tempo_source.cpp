@@ -54,6 +54,7 @@ void TempoSource::setSendClock(bool on) {
     if (on == sendClock_) return;
     if (!on && metronome_.isRunning()) stopClockOut();
     sendClock_ = on;
+    metronome_.setMidiClockOut(on);  // its clicks then keep to the clocks' frames
     emit sendClockChanged(on);
     if (on && metronome_.isRunning()) startClockOut();
 }

@@ -158,6 +158,11 @@ void HiTime::setClock(TimerClock* clock) {
     thread.notify();
 }
 
+TimerClock* HiTime::clock() const {
+    std::lock_guard lock(TimingThread::instance().mutex);
+    return clock_;
+}
+
 std::int64_t HiTime::clockNowNs() const {
     return clock_ ? clock_->nowNs() : nowNs();
 }

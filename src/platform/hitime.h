@@ -47,6 +47,7 @@ class HiTime : public QObject {
     // The clock the timer runs on (null: the steady one), which must outlive the timer. A
     // running timer's next tick keeps its moment.
     void setClock(TimerClock* clock);
+    TimerClock* clock() const;
     // Now on the timer's clock, and a moment on it from and to the steady clock.
     std::int64_t clockNowNs() const;
     std::int64_t toSteadyNs(std::int64_t ns) const;

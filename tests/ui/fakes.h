@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hitime.h"
 #include "platform/midi_backend.h"
 #include "platform/sound_player.h"
 
@@ -33,6 +34,16 @@ class FakeMidi : public MidiBackend {
         sent.clear();
         sentDue.clear();
     }
+
+    // The output's clock: the (test's) steady clock 7 ms ahead, as a device's clock may be.
+    class PortClock : public TimerClock {
+      public:
+        static constexpr std::int64_t kAheadNs = 7'000'000;
+        std::int64_t nowNs() override { return HiTime::nowNs() + kAheadNs; }
+        std::int64_t toSteadyNs(std::int64_t ns) override { return ns - kAheadNs; }
+        std::int64_t fromSteadyNs(std::int64_t steadyNs) override { return steadyNs + kAheadNs; }
+    } clock;
+    TimerClock* outputClock() override { return &clock; }
 
     std::vector<std::string> outputNames() override { return outputs; }
     std::vector<std::string> inputNames() override { return inputs; }

@@ -132,6 +132,29 @@ class MetronomeTest : public ShownProgramTest {
         QCOMPARE(run_->sound->beeps, 2);
     }
 
+    // The ticks run on the MIDI output's clock while they go out by MIDI (the MIDI click, or
+    // MIDI clock sent beside them), else on the steady clock the sound player goes by; a switch
+    // keeps the next tick's moment.
+    void ticksKeepToTheMidiOutputsClockWhileTheyGoOutByMidi() {
+        HiTime* regT = App().metronome.regT();
+        TimerClock* port = run_->midi->outputClock();
+        Entry("MidClikMnu")->trigger();
+        Entry("MetroMnu")->trigger();
+        QCOMPARE(regT->clock(), port);
+        Tick();
+        QCOMPARE(run_->midi->sentDue.back(), regT->dueNs());
+        const std::int64_t nextOnTheSteadyClock = port->toSteadyNs(regT->nextDueNs());
+        Entry("AudiOutMnu")->trigger();
+        QCOMPARE(regT->clock(), static_cast<TimerClock*>(nullptr));
+        QCOMPARE(regT->nextDueNs(), nextOnTheSteadyClock);
+        Tick();
+        QCOMPARE(run_->sound->played.back().second, nextOnTheSteadyClock);
+        Entry("SendClockMnu")->trigger();
+        QCOMPARE(regT->clock(), port);
+        Entry("SendClockMnu")->trigger();
+        QCOMPARE(regT->clock(), static_cast<TimerClock*>(nullptr));
+    }
+
     // A chosen voice that cannot sound leaves the beep to stand in for it, and the status line
     // says so once each time the voice is chosen.
     void silentVoice_theBeepStandsInAndTheStatusLineSaysSoOnce() {

@@ -244,9 +244,11 @@ class TempoSourceTest : public ShownProgramTest {
             Entry("MetroMnu")->trigger();
             HiTime* clicks = App().metronome.regT();
             source().followTimer()->tick();
-            // One reading places the beat within half a tick (130 us at 120 bpm).
-            QVERIFY2(std::abs(clicks->nextDueNs() - (nextBeatNs - v.latencyNs)) <= 131'000,
-                     qPrintable(QString::number(clicks->nextDueNs() - nextBeatNs)));
+            // One reading places the beat within half a tick (130 us at 120 bpm), on the steady
+            // clock (the MIDI click's ticks run on the output's clock).
+            const std::int64_t next = clicks->toSteadyNs(clicks->nextDueNs());
+            QVERIFY2(std::abs(next - (nextBeatNs - v.latencyNs)) <= 131'000,
+                     qPrintable(QString::number(next - nextBeatNs)));
             clicks->tick();
             QCOMPARE(App().metronome.state.BeatCount, 3);
             Entry("MetroMnu")->trigger();

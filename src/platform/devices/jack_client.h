@@ -43,8 +43,22 @@ inline unsigned JackLossesHeard() {
 
 // How far the steady clock runs ahead of JACK's microsecond clock, in ns: a moment on JACK's
 // clock (jack_get_time, jack_frames_to_time) plus this is the same moment on the steady clock.
+// JACK's clock is read between two readings of the steady clock, and the tightest of a few
+// such brackets taken: a thread held up between the two clocks' readings (a busy machine) would
+// otherwise put the moment off by as long as it was held.
 inline std::int64_t SteadyMinusJackNs() {
-    return SteadyNowNs() - static_cast<std::int64_t>(jack_get_time()) * 1000;
+    std::int64_t best = 0, bestWidth = -1;
+    for (int i = 0; i < 4; ++i) {
+        const std::int64_t before = SteadyNowNs();
+        const auto jackNs = static_cast<std::int64_t>(jack_get_time()) * 1000;
+        const std::int64_t after = SteadyNowNs();
+        if (bestWidth < 0 || after - before < bestWidth) {
+            bestWidth = after - before;
+            best = before + (after - before) / 2 - jackNs;
+        }
+        if (bestWidth < 2000) break;  // held up for no more than 2 µs
+    }
+    return best;
 }
 
 // Frames counted past the 32-bit wrap of JACK's frame counter and put onto a clock of
