@@ -61,6 +61,16 @@ inline std::int64_t SteadyMinusJackNs() {
     return best;
 }
 
+// The server's sample rate, never 0.
+inline std::int64_t RateOf(jack_client_t* client) {
+    return std::max<std::int64_t>(1, jack_get_sample_rate(client));
+}
+
+// A count of frames at a rate, in ns (without overflow for any count a program reaches).
+inline std::int64_t NsOfFrames(std::int64_t frames, std::int64_t rate) {
+    return frames / rate * 1'000'000'000 + frames % rate * 1'000'000'000 / rate;
+}
+
 // Frames counted past the 32-bit wrap of JACK's frame counter and put onto a clock of
 // nanoseconds at the server's nominal rate, which starts at the steady time of the first cycle
 // counted. Times on it follow the server's frames exactly, late cycles and drift included:
@@ -79,12 +89,11 @@ class JackFrameClock {
             frames_ += static_cast<jack_nframes_t>(start - lastStart_);
         }
         lastStart_ = start;
-        rate_ = std::max<std::int64_t>(1, jack_get_sample_rate(client));
+        rate_ = RateOf(client);
     }
     // The frame at this offset into the current cycle, in ns.
     std::int64_t ns(jack_nframes_t offset) const {
-        const std::int64_t frames = frames_ + offset;
-        return originNs_ + frames / rate_ * 1'000'000'000 + frames % rate_ * 1'000'000'000 / rate_;
+        return originNs_ + NsOfFrames(frames_ + offset, rate_);
     }
 
   private:

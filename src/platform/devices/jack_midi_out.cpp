@@ -30,7 +30,7 @@ void JackOutputClock::attach(const JackClientHandle& client) {
     jack_client_t* c = client.get();
     if (!c) return;
     client_ = &client;
-    rate_ = std::max<std::int64_t>(1, jack_get_sample_rate(c));
+    rate_ = RateOf(c);
     lastFrame_ = jack_frame_time(c);
     counted_ = 0;
     originNs_ = SteadyNowNs() + offsetNs_;
@@ -53,7 +53,7 @@ jack_client_t* JackOutputClock::look() {
 }
 
 std::int64_t JackOutputClock::nsOfFrames(std::int64_t frames) const {
-    return originNs_ + frames / rate_ * kNsPerS + frames % rate_ * kNsPerS / rate_;
+    return originNs_ + NsOfFrames(frames, rate_);
 }
 
 jack_nframes_t JackOutputClock::frameOf(std::int64_t ns) {
@@ -123,12 +123,14 @@ void JackMidiOut::close() {
     buffer_ = nullptr;
 }
 
+jack_nframes_t JackMidiOut::latencyFrames(jack_client_t* client) {
+    return jack_get_buffer_size(client) +
+           static_cast<jack_nframes_t>(kSlackUs * RateOf(client) / 1'000'000);
+}
+
 std::int64_t JackMidiOut::latencyNs() {
     jack_client_t* client = client_.get();
-    if (!client) return 0;
-    return static_cast<std::int64_t>(jack_get_buffer_size(client)) * 1'000'000'000 /
-               std::max<std::int64_t>(1, jack_get_sample_rate(client)) +
-           kSlackUs * 1000;
+    return client ? NsOfFrames(latencyFrames(client), RateOf(client)) : 0;
 }
 
 bool JackMidiOut::send(const MidiBytes& message, std::int64_t dueNs) {
@@ -136,11 +138,8 @@ bool JackMidiOut::send(const MidiBytes& message, std::int64_t dueNs) {
     if (!client || message.empty() || message.size() > 3) return false;
     Record r;
     if (dueNs != 0) {
-        // The due moment's frame, a cycle and the slack later.
-        const std::int64_t rate = std::max<std::int64_t>(1, jack_get_sample_rate(client));
         r.timed = true;
-        r.frame = clock_.frameOf(dueNs) + jack_get_buffer_size(client) +
-                  static_cast<jack_nframes_t>(kSlackUs * rate / 1'000'000);
+        r.frame = clock_.frameOf(dueNs) + latencyFrames(client);
     }
     r.length = static_cast<unsigned char>(message.size());
     std::copy(message.begin(), message.end(), r.bytes);

@@ -81,6 +81,8 @@ class JackMidiOut {
         unsigned char bytes[3] = {};
     };
 
+    // How many frames after its due moment a timed message is written: one cycle and the slack.
+    static jack_nframes_t latencyFrames(jack_client_t* client);
     static int process(jack_nframes_t frames, void* arg);
 
     JackOutputClock& clock_;
