@@ -30,7 +30,7 @@ class MidiOverJack : public QObject {
     Q_OBJECT
     JackRecorder recorder_;
     std::vector<Bytes> received_;
-    std::vector<std::uint64_t> timesUs_;  // when each received message played, on the system clock
+    std::vector<std::uint32_t> frames_;  // the frame each received message played on
     QTemporaryDir folder_;
     std::unique_ptr<ProgramRun> run_;
 
@@ -41,7 +41,7 @@ class MidiOverJack : public QObject {
         while (received_.size() < count && limit.elapsed() < withinMs) {
             for (auto& e : recorder_.take()) {
                 received_.push_back(e.bytes);
-                timesUs_.push_back(e.timeUs);
+                frames_.push_back(e.frame);
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
@@ -56,7 +56,7 @@ class MidiOverJack : public QObject {
         while (limit.elapsed() < 10000) {
             recorder_.send({176, 120, 0});
             received_.clear();
-            timesUs_.clear();
+            frames_.clear();
             if (receive(1, 200)) break;
         }
         QVERIFY2(!received_.empty(), "no round trip through the program within 10 s");
@@ -83,7 +83,7 @@ class MidiOverJack : public QObject {
         receive(1000, 100);
         recorder_.take();
         received_.clear();
-        timesUs_.clear();
+        frames_.clear();
     }
     void cleanupTestCase() { run_.reset(); }
 
@@ -95,11 +95,13 @@ class MidiOverJack : public QObject {
         QVERIFY(receive(4));
         QCOMPARE(received_,
                  (std::vector<Bytes>{{153, 60, 100}, {153, 37, 90}, {153, 37, 90}, {153, 37, 90}}));
-        // Written on the frames of their ticks' due times, 500 ms apart (within a millisecond),
-        // although the four ticks were handled back to back.
-        for (std::size_t i = 1; i < timesUs_.size(); ++i) {
-            const auto apart = static_cast<std::int64_t>(timesUs_[i] - timesUs_[i - 1]);
-            QVERIFY2(std::abs(apart - 500'000) <= 1000, qPrintable(QString::number(apart)));
+        // Written on the frames of their ticks' due times, half a second of the port's frames
+        // apart (within a frame of rounding), although the four ticks were handled back to
+        // back, and however far the test server's frames run off the system's clock.
+        const auto halfSecond = static_cast<std::int64_t>(recorder_.sampleRate() / 2);
+        for (std::size_t i = 1; i < frames_.size(); ++i) {
+            const std::int64_t apart = static_cast<std::uint32_t>(frames_[i] - frames_[i - 1]);
+            QVERIFY2(std::abs(apart - halfSecond) <= 1, qPrintable(QString::number(apart)));
         }
         Main()->findChild<QAction*>("MidClikMnu")->trigger();
     }
