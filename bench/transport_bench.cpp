@@ -49,25 +49,6 @@ void Show(const char* what, const std::vector<double>& ms, std::size_t changes) 
                 Quantile(ms, 0.5), Quantile(ms, 0.9), Quantile(ms, 1.0), ms.size(), changes);
 }
 
-// How many frames of a click sound (16-bit PCM WAV, as the program's own) come before its
-// first sample louder than the threshold: an onset found in the recording lies that much after
-// the frame the sound starts on.
-std::uint32_t LeadFrames(const QString& path, float threshold = 0.02f) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray wav = file.readAll();
-    const qsizetype data = wav.indexOf("data");
-    if (data < 0) return 0;
-    const int channels = wav.size() > 23 ? static_cast<unsigned char>(wav[22]) : 1;
-    std::uint32_t frame = 0;
-    for (qsizetype at = data + 8; at + 1 < wav.size(); at += 2 * std::max(1, channels), ++frame) {
-        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) |
-                                                      static_cast<unsigned char>(wav[at + 1]) << 8);
-        if (std::abs(sample / 32768.0f) > threshold) return frame;
-    }
-    return 0;
-}
-
 void RunFor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -196,7 +177,7 @@ int main(int argc, char** argv) {
     const double beatFrames = recorder.sampleRate() * 60.0 / 97.5;
     const auto ahead = static_cast<double>(recorder.transportAhead());
     std::vector<double> offBeat, beats, at;
-    const std::uint32_t lead = LeadFrames(folder.filePath("b.wav"));
+    const std::uint32_t lead = JackRecorder::leadFrames(folder.filePath("b.wav").toStdString());
     for (const JackRecorder::Onset& onset : JackRecorder::onsets(chunks, 4800)) {
         const double frame = static_cast<double>(onset.frame - lead) + ahead;
         const double beat = std::round(frame / beatFrames);

@@ -33,6 +33,7 @@ void Metronome::setMidiClockOut(bool on) {
 
 // A running timer given another clock keeps its next tick's moment.
 void Metronome::chooseClock() {
+    jackTick_.reset();  // its due time is on the clock the timer ran on
     regT_->setClock(state.MidiClick || midiClockOut_ ? midiOutputClock_ : nullptr);
 }
 
@@ -42,6 +43,7 @@ void Metronome::start(double periodMs) {
     regT_->setEnabled(true);
     regT_->setInterval(periodMs);
     state.BeatCount = 0;
+    jackTick_.reset();
     emit runningChanged(true);
 }
 
@@ -52,7 +54,9 @@ void Metronome::stop() {
     emit ledColour(kLedRest);
 }
 
-void Metronome::keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs) {
+void Metronome::keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs,
+                               std::optional<JackBeat> onJack) {
+    jackTick_.reset();
     if (!regT_->isEnabled()) return;
     beatNs = regT_->fromSteadyNs(beatNs);  // onto the clock the ticks are due on
     // A click sounds this long after its tick is due.
@@ -65,13 +69,33 @@ void Metronome::keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLe
     const std::optional<std::int64_t> moved = TickOntoBeat(next, periodNs, beatNs);
     if (!moved) return;
     if (*moved != next) regT_->moveNextTickTo(*moved);
+    // The moved tick clicks on this many ticks after the beat.
+    const auto later =
+        static_cast<int>(std::llround(static_cast<double>(*moved - beatNs) / periodNs));
+    if (onJack && onJack->frameRate > 0) {
+        const double framesPerNs = onJack->frameRate / 1e9;
+        jackTick_ = JackTick{*moved, onJack->frame + later * periodNs * framesPerNs, framesPerNs};
+    }
     if (std::abs(periodNs - beatLengthNs) > 1e3) return;
     const int beats = timing_.state.BeatsPerBar;
     if (beats < 1) return;
-    const auto later =
-        static_cast<int>(std::llround(static_cast<double>(*moved - beatNs) / periodNs));
     const int inBar = ((beatInBar - 1 + later) % beats + beats) % beats + 1;
     state.BeatCount = inBar - 1;
+}
+
+std::optional<std::uint32_t> Metronome::jackFrameOfTick(std::int64_t dueNs) const {
+    // Each reading of the transport moves the next tick; a few ticks on without one (a reading
+    // held up), the frame still follows from the period.
+    constexpr int kMostTicksOn = 3;
+    if (!jackTick_) return std::nullopt;
+    const double periodNs = regT_->interval() * 1e6;
+    const double ticks = std::round(static_cast<double>(dueNs - jackTick_->dueNs) / periodNs);
+    if (ticks < 0 || ticks > kMostTicksOn ||
+        std::abs(static_cast<double>(dueNs - jackTick_->dueNs) - ticks * periodNs) > 1e3)
+        return std::nullopt;
+    const double frame = jackTick_->frame + ticks * periodNs * jackTick_->framesPerNs;
+    // The frame time wraps at 32 bits.
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::llround(frame)));
 }
 
 void Metronome::toggleMidiClick() {
@@ -116,7 +140,10 @@ void Metronome::RegT_Timer() {
         if (state.MidiClick && (!midiOutputOpen_ || midiOutputOpen_())) {
             emit midiClick(downbeat, regT_->dueNs());
         } else if (state.AudioClick && sound_.canSound()) {
-            sound_.play(clickFile(downbeat).toStdString(), regT_->toSteadyNs(regT_->dueNs()));
+            const std::string file = clickFile(downbeat).toStdString();
+            const std::optional<std::uint32_t> frame = jackFrameOfTick(regT_->dueNs());
+            if (!frame || !sound_.playOnJackFrame(file, *frame))
+                sound_.play(file, regT_->toSteadyNs(regT_->dueNs()));
         } else {
             if (state.MidiClick || state.AudioClick) standIn(state.MidiClick);
             sound_.beep();

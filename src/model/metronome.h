@@ -5,7 +5,8 @@
 //   MIDI click   midiClick(downbeat, due time): the MIDI session plays its downbeat or count
 //                note (wired by the composition root)
 //   audio click  "a.wav" on the downbeat, "b.wav" on the others, from the program's folder,
-//                each starting on the frame of its tick's due time
+//                each starting on the frame of its tick's due time (while it keeps in step
+//                with the JACK transport on a stream on JACK: on its beat's own frame)
 //   neither      the beep: once on the downbeat, twice on the others
 // A chosen voice that cannot sound (the MIDI click with no output port open, the audio click
 // with no sound device) leaves the beep to stand in for it, and says so once with
@@ -20,6 +21,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/hitime.h"
 
@@ -27,6 +29,13 @@ namespace tempolan {
 
 class SoundPlayer;
 class TimingModel;
+
+// A beat on the JACK server's frame time (a frame and the part of one after it), and the
+// server's rate.
+struct JackBeat {
+    double frame = 0;
+    double frameRate = 0;
+};
 
 struct MetronomeState {
     int BeatCount = 0;
@@ -52,9 +61,11 @@ class Metronome : public QObject {
     // Keeps the running clicks in step with another clock's beats: the next click moves by
     // less than half a period so that clicks sound on the beat due at beatNs (on the steady
     // clock; each voice's latency taken off), which is beat beatInBar of its bar; when a
-    // click lasts a beat
-    // (beatLengthNs), the count follows too, so downbeats fall on bar starts.
-    void keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs);
+    // click lasts a beat (beatLengthNs), the count follows too, so downbeats fall on bar
+    // starts. onJack: the same beat on the JACK server's frame time, where the audio click
+    // then starts on the frame of the beat it belongs to.
+    void keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs,
+                        std::optional<JackBeat> onJack = std::nullopt);
     // The next tick is the bar's first beat (a new time signature).
     void restartBar(int beatsPerBar) { state.BeatCount = beatsPerBar - 1; }
 
@@ -97,6 +108,9 @@ class Metronome : public QObject {
     void prepareClicks();
     void standIn(bool midi);
     void chooseClock();
+    // The JACK frame the audio click of the tick due at dueNs belongs on, when the last beat
+    // kept in step with was on JACK and lies at most a few ticks before it.
+    std::optional<std::uint32_t> jackFrameOfTick(std::int64_t dueNs) const;
 
     const TimingModel& timing_;
     SoundPlayer& sound_;
@@ -106,6 +120,13 @@ class Metronome : public QObject {
     std::function<std::int64_t()> midiLatency_;
     TimerClock* midiOutputClock_ = nullptr;
     bool midiClockOut_ = false;
+    // The tick last moved onto a beat on JACK, and the frame its audio click belongs on.
+    struct JackTick {
+        std::int64_t dueNs = 0;
+        double frame = 0;
+        double framesPerNs = 0;
+    };
+    std::optional<JackTick> jackTick_;
     bool midiStandInTold_ = false;   // since the MIDI click was last chosen
     bool audioStandInTold_ = false;  // since the audio click was last chosen
 };

@@ -133,7 +133,11 @@ void TempoSource::followTransport() {
         return;
     const std::optional<BeatFrame> beat = beats_.beatAfter(r.frame);
     const std::int64_t dueNs = beat ? transport_->steadyNsOf(beat->frame) : 0;
-    if (dueNs != 0) metronome_.keepInStepWith(dueNs, beat->beatInBar, 60e9 / r.beatsPerMinute);
+    if (dueNs == 0) return;
+    std::optional<JackBeat> onJack;
+    if (const std::optional<double> frame = transport_->serverFrameOf(beat->frame))
+        onJack = JackBeat{*frame, static_cast<double>(r.frameRate)};
+    metronome_.keepInStepWith(dueNs, beat->beatInBar, 60e9 / r.beatsPerMinute, onJack);
 }
 
 void TempoSource::followTempo(const TransportReading& r) {

@@ -140,6 +140,9 @@ class LazySound : public SoundPlayer {
         else
             alert_();
     }
+    bool playOnJackFrame(const std::string& path, std::uint32_t frame) override {
+        return real() && real_->playOnJackFrame(path, frame);
+    }
     void beep() override { alert_(); }
     bool canSound() override { return real() && real_->canSound(); }
 
@@ -168,6 +171,9 @@ class LazyTransport : public TransportReader {
     }
     std::int64_t steadyNsOf(double transportFrame) override {
         return real_ ? real_->steadyNsOf(transportFrame) : 0;
+    }
+    std::optional<double> serverFrameOf(double transportFrame) override {
+        return real_ ? real_->serverFrameOf(transportFrame) : std::nullopt;
     }
 
   private:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tempolan {
 
@@ -30,6 +31,10 @@ class TransportReader {
     // When a frame of the rolling transport is due on the steady clock (the clock the
     // program's timers and timed MIDI and sound go by); 0 when not known.
     virtual std::int64_t steadyNsOf(double transportFrame) = 0;
+    // The same frame on the server's frame time (the count jack_last_frame_time() gives, with
+    // the part of a frame after it), which a JACK audio stream places a sound by exactly;
+    // nothing when not known.
+    virtual std::optional<double> serverFrameOf(double transportFrame) = 0;
 };
 
 // The real JACK transport, through the MIDI device module (loaded on the first read).

@@ -24,6 +24,14 @@ class SoundPlayer {
     virtual void prepare(const std::vector<std::string>& paths) = 0;
     // dueNs: monotonic time the sound belongs to; 0 plays it as soon as possible.
     virtual void play(const std::string& path, std::int64_t dueNs) = 0;
+    // Plays a sound from a frame of the JACK server's frame time (the count
+    // jack_last_frame_time() gives) when the output stream runs on a JACK server: exact to the
+    // frame, as long as the stream has not passed it. False, with nothing done, when the stream
+    // is not on JACK (play() places the sound there).
+    virtual bool playOnJackFrame(const std::string& path, std::uint32_t frame) {
+        (void)path, (void)frame;
+        return false;
+    }
     virtual void beep() = 0;
     // Whether a played sound can be heard: false when no sound device could be opened (the
     // output stream is opened by prepare() or the first play()).

@@ -1,7 +1,7 @@
 // The click sounds end to end over JACK: the real sound player, its stream on a JACK server,
 // heard by a recording client. A click given a moment sounds at that moment plus the fixed
 // latency, on the test server and on a server that runs at another rate than the player's
-// preferred 48 kHz.
+// preferred 48 kHz; one given a frame of the server's frame time starts on that frame.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -112,6 +112,37 @@ class AudioOverJack : public QObject {
             QVERIFY2(error, "the click was not heard");
             QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
         }
+    }
+
+    // A click played on a frame of the server's frame time starts on that very frame, also
+    // right after another one.
+    void aClickOnAJackFrameStartsOnThatFrame() {
+        JackRecorder recorder;
+        QVERIFY(recorder.open("audio-recorder", true));
+        auto player = StartPlayer(recorder);
+        QVERIFY2(player, "the player's first click was not heard on the server");
+        const std::uint32_t lead = JackRecorder::leadFrames(ClickFile().toStdString());
+        recorder.takeAudio();
+        // 100 ms ahead, then 0.3 s and 0.6 s on, each a part of a cycle into it.
+        const std::uint32_t first = recorder.frameTime() + recorder.sampleRate() / 10 + 77;
+        std::vector<std::uint32_t> frames;
+        for (std::uint32_t k = 0; k < 3; ++k)
+            frames.push_back(first + k * (recorder.sampleRate() * 3 / 10 + 31));
+        for (std::uint32_t frame : frames)
+            QVERIFY2(player->playOnJackFrame(ClickFile().toStdString(), frame),
+                     "a stream on JACK takes a click on a frame");
+        std::vector<JackRecorder::AudioChunk> chunks;
+        for (int waited = 0;
+             waited < 5000 && (chunks.empty() || static_cast<std::int32_t>(chunks.back().frame -
+                                                                           frames.back()) < 9600);
+             waited += 10) {
+            for (auto& c : recorder.takeAudio()) chunks.push_back(std::move(c));
+            QThread::msleep(10);
+        }
+        std::vector<std::uint32_t> heard;
+        for (const JackRecorder::Onset& onset : JackRecorder::onsets(chunks, 100))
+            heard.push_back(onset.frame - lead);
+        QCOMPARE(heard, frames);
     }
 
     // Prepared, the stream is open and the click decoded before the first play(): that click

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/devices/devices.h"
 
@@ -222,6 +224,22 @@ std::uint32_t JackRecorder::sampleRate() const {
 std::uint32_t JackRecorder::bufferSize() const {
     return jack_get_buffer_size(client_.raw());
 }
+std::uint32_t JackRecorder::leadFrames(const std::string& wavPath, float threshold) {
+    std::ifstream file(wavPath, std::ios::binary);
+    const std::string wav((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t data = wav.find("data");
+    if (data == std::string::npos) return 0;
+    const std::size_t channels = wav.size() > 23 ? static_cast<unsigned char>(wav[22]) : 1;
+    const std::size_t step = 2 * std::max<std::size_t>(1, channels);
+    std::uint32_t frame = 0;
+    for (std::size_t at = data + 8; at + 1 < wav.size(); at += step, ++frame) {
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(wav[at]) |
+                                                      static_cast<unsigned char>(wav[at + 1]) << 8);
+        if (std::abs(sample / 32768.0f) > threshold) return frame;
+    }
+    return 0;
+}
+
 std::uint32_t JackRecorder::frameTime() const {
     return jack_frame_time(client_.raw());
 }

@@ -82,6 +82,10 @@ class JackRecorder {
     };
     static std::vector<Onset> onsets(const std::vector<AudioChunk>& chunks, std::size_t quietFrames,
                                      float threshold = 0.02f);
+    // How many frames of a click sound (16-bit PCM WAV, as the program's own) come before its
+    // first sample louder than the threshold: an onset found in a recording lies that much
+    // after the frame the sound starts on.
+    static std::uint32_t leadFrames(const std::string& wavPath, float threshold = 0.02f);
 
   private:
     static int process(jack_nframes_t frames, void* self);

@@ -91,6 +91,13 @@ class FakeSound : public SoundPlayer {
     void play(const std::string& path, std::int64_t dueNs) override {
         played.emplace_back(path, dueNs);
     }
+    // With onJack, an output stream on a JACK server: what was played on its frames.
+    bool onJack = false;
+    std::vector<std::pair<std::string, std::uint32_t>> playedOnJack;
+    bool playOnJackFrame(const std::string& path, std::uint32_t frame) override {
+        if (onJack) playedOnJack.emplace_back(path, frame);
+        return onJack;
+    }
     void beep() override { ++beeps; }
 };
 

@@ -42,9 +42,14 @@ class StandInTransport : public TransportReader {
   public:
     TransportReading now;
     std::int64_t frameZeroNs = 0;  // when the transport's frame 0 was, 0: not known
+    double serverAhead = 0;        // the server's frame time less the transport's frame
     TransportReading read() override { return now; }
     std::int64_t steadyNsOf(double frame) override {
         return frameZeroNs ? frameZeroNs + std::llround(frame / now.frameRate * 1e9) : 0;
+    }
+    std::optional<double> serverFrameOf(double frame) override {
+        if (!frameZeroNs) return std::nullopt;
+        return std::fmod(frame + serverAhead, 4294967296.0);
     }
 };
 
@@ -253,6 +258,46 @@ class TempoSourceTest : public ShownProgramTest {
             QCOMPARE(App().metronome.state.BeatCount, 3);
             Entry("MetroMnu")->trigger();
         }
+    }
+
+    // The audio click of a stream on JACK starts on the frame of its transport beat, on the
+    // server's frame time (here 32 frames short of its wrap at the transport's frame 0), also
+    // for ticks after the reading; a stream elsewhere has it placed by the steady clock.
+    void followJack_audioClickOnTheBeatsJackFrame() {
+        auto owned = std::make_unique<StandInTransport>();
+        StandInTransport* transport = owned.get();
+        source().setTransportReader(std::move(owned));
+        transport->now = Master(97.5, 7, 8);
+        transport->now.rolling = true;
+        transport->now.frame = 1000;  // bar 1, beat 1, a few frames on
+        transport->now.bar = transport->now.beat = 1;
+        transport->now.tick = 65;
+        transport->now.ticksPerBeat = 1920;
+        transport->frameZeroNs = HiTime::nowNs() - 20'000'000;
+        transport->serverAhead = 4294967296.0 - 32;
+        Entry("FollowJackMnu")->trigger();
+        Entry("AudiOutMnu")->trigger();
+        FakeSound* sound = run_->sound;
+        sound->onJack = true;
+        Entry("MetroMnu")->trigger();
+        source().followTimer()->tick();
+        HiTime* clicks = App().metronome.regT();
+        clicks->tick();
+        clicks->tick();
+        // One reading places the beat within a tick: the middle of it.
+        const double beatFrames = 48000 * 60 / 97.5, beat2 = beatFrames - beatFrames / 1920 / 2;
+        QCOMPARE(sound->playedOnJack.size(), std::size_t{2});
+        QCOMPARE(sound->playedOnJack[0].second, std::uint32_t(std::llround(beat2 - 32)));
+        QCOMPARE(sound->playedOnJack[1].second,
+                 std::uint32_t(std::llround(beat2 + beatFrames - 32)));
+        QVERIFY(QString::fromStdString(sound->playedOnJack[1].first).endsWith("/b.wav"));
+        QVERIFY(sound->played.empty());
+
+        sound->onJack = false;
+        source().followTimer()->tick();
+        clicks->tick();
+        QCOMPARE(sound->played.size(), std::size_t{1});
+        QCOMPARE(sound->played[0].second, clicks->toSteadyNs(clicks->dueNs()));
     }
 
     // A transport's tempo counts its beat type: 97.5 in 7/8 shows 48.75, whose beat delay is

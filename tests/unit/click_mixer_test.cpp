@@ -104,6 +104,23 @@ TEST(ClickMixer, clickForAMomentIsPlacedByTheClockAtItsTurn) {
     EXPECT_EQ(out, (std::vector<float>{0, 0, 0, 0, 0, 1, 1, 0}));
 }
 
+// A click on a frame of the JACK server's frame time lands on that frame of the buffer the
+// server's count reaches it in, across the count's wrap; one already passed, or with the stream
+// no longer on the server, starts at once.
+TEST(ClickMixer, clickOnAServerFrameLandsOnItAcrossTheWrap) {
+    ClickMixer m;
+    m.scheduleOnServerFrame(Ones(2), 2);            // 18 frames after 0xFFFFFFF0
+    m.scheduleOnServerFrame(Ones(1), 0xFFFFFF00u);  // passed
+    std::vector<float> out(24);
+    m.render(out.data(), 24, 1, 5000, nullptr, 0xFFFFFFF0u);
+    std::vector<float> want(24, 0.0f);
+    want[0] = want[18] = want[19] = 1;
+    EXPECT_EQ(out, want);
+
+    m.scheduleOnServerFrame(Ones(1), 100);
+    EXPECT_EQ(Render(m, 4, 5024), (std::vector<float>{1, 0, 0, 0})) << "off the server";
+}
+
 // The audio thread neither allocates nor frees, also while clicks start, overlap, finish and
 // are placed by the clock; a finished click's sound is let go when its slot is taken again.
 TEST(ClickMixer, renderNeitherAllocatesNorFrees) {

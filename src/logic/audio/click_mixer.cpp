@@ -13,7 +13,12 @@ bool ClickMixer::scheduleAt(Samples samples, std::int64_t startNs) {
     return add(std::move(samples), 0, startNs);
 }
 
-bool ClickMixer::add(Samples samples, std::int64_t startFrame, std::int64_t startNs) {
+bool ClickMixer::scheduleOnServerFrame(Samples samples, std::uint32_t serverFrame) {
+    return add(std::move(samples), 0, 0, serverFrame);
+}
+
+bool ClickMixer::add(Samples samples, std::int64_t startFrame, std::int64_t startNs,
+                     std::optional<std::uint32_t> serverFrame) {
     if (!samples || samples->empty()) return false;
     for (Voice& v : voices_) {
         int state = v.state.load(std::memory_order_acquire);
@@ -24,6 +29,7 @@ bool ClickMixer::add(Samples samples, std::int64_t startFrame, std::int64_t star
         v.samples = v.owner.get();
         v.startFrame = startFrame;
         v.startNs = startNs;
+        v.serverFrame = serverFrame;
         v.position = 0;
         v.started = false;
         v.state.store(kQueued, std::memory_order_release);
@@ -33,13 +39,20 @@ bool ClickMixer::add(Samples samples, std::int64_t startFrame, std::int64_t star
 }
 
 void ClickMixer::render(float* out, int count, int channels, std::int64_t firstFrame,
-                        const StreamClock::Mapping* clock) {
+                        const StreamClock::Mapping* clock,
+                        std::optional<std::uint32_t> serverFrame) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(count) * channels, 0.0f);
     for (Voice& v : voices_) {
         if (v.state.load(std::memory_order_acquire) != kQueued) continue;
         std::int64_t offset = 0;
         if (!v.started) {
-            if (v.startNs != 0) {
+            if (v.serverFrame) {
+                // Its distance from this buffer's first frame on the server's count, which
+                // wraps at 32 bits.
+                v.startFrame =
+                    firstFrame +
+                    (serverFrame ? static_cast<std::int32_t>(*v.serverFrame - *serverFrame) : 0);
+            } else if (v.startNs != 0) {
                 if (!clock || clock->framesPerNs <= 0) continue;
                 v.startFrame = std::llround(clock->frameAt(v.startNs));
             }

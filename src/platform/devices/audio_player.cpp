@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "logic/audio/click_mixer.h"
@@ -103,6 +104,16 @@ class AudioPlayer : public SoundPlayer {
         mixer_.scheduleAt(std::move(samples), (dueNs ? dueNs : SteadyNowNs()) + kSoundLatencyNs);
     }
 
+    bool playOnJackFrame(const std::string& path, std::uint32_t frame) override {
+        if (!ensureStream() || !jackClock_.get()) return false;
+        ClickMixer::Samples samples = load(path);
+        if (samples)
+            mixer_.scheduleOnServerFrame(std::move(samples), frame);
+        else
+            beep();
+        return true;
+    }
+
     void beep() override { beep_(); }
     bool canSound() override { return ensureStream(); }
 
@@ -174,24 +185,28 @@ class AudioPlayer : public SoundPlayer {
                         void* self) {
         auto* p = static_cast<AudioPlayer*>(self);
         std::int64_t first = p->framesPlayed_;
+        // On JACK, the server's frame time of this cycle's first frame.
+        std::optional<std::uint32_t> serverFrame;
+        if (jack_client_t* clock = p->jackClock_.get()) serverFrame = jack_last_frame_time(clock);
         StreamClock::Mapping mapping;
-        if (!p->jackMapping(first, frames, mapping)) {
+        if (!serverFrame || !p->jackMapping(*serverFrame, first, frames, mapping)) {
             p->streamClock_->callback(first, SteadyNowNs());
             mapping = p->streamClock_->mapping();
         }
         p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first,
-                         &mapping);
+                         &mapping, serverFrame);
         p->framesPlayed_ += frames;
         return 0;
     }
 
     // On JACK the server's own clock says when this cycle's frames play and at what rate
     // (the same clock that times the program's JACK MIDI), so each callback maps its frames
-    // afresh and a missed cycle costs nothing. False elsewhere.
-    bool jackMapping(std::int64_t firstFrame, unsigned frames, StreamClock::Mapping& m) const {
+    // afresh and a missed cycle costs nothing; cycle: the server's frame time of the first
+    // frame. False elsewhere.
+    bool jackMapping(jack_nframes_t cycle, std::int64_t firstFrame, unsigned frames,
+                     StreamClock::Mapping& m) const {
         jack_client_t* clock = jackClock_.get();
         if (!clock) return false;
-        const jack_nframes_t cycle = jack_last_frame_time(clock);
         const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle));
         const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle + frames));
         // (The server's estimate of the cycle's start may lie a little after the moment its

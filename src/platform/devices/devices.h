@@ -30,7 +30,7 @@ struct DeviceApi {
     TransportReader* (*makeTransport)();
 };
 
-inline constexpr int kDeviceApiVersion = 4;
+inline constexpr int kDeviceApiVersion = 5;
 inline constexpr const char* kMidiModuleFile = "libtempolan-midi.so";
 inline constexpr const char* kSoundModuleFile = "libtempolan-sound.so";
 inline constexpr const char* kDeviceApiSymbol = "tempolan_device_api";

@@ -58,6 +58,15 @@ class JackTransport : public TransportReader {
         return us * 1000 + std::llround((frameTime - whole) * 1e9 / rate) + SteadyMinusJackNs();
     }
 
+    std::optional<double> serverFrameOf(double transportFrame) override {
+        const std::int64_t ahead = ahead_.load(std::memory_order_relaxed);
+        if (!client_.get() || ahead == kUnknown) return std::nullopt;
+        // The server's frame time is 32 bits wide and wraps.
+        constexpr double kWrap = 4294967296.0;
+        const double frameTime = std::fmod(transportFrame - static_cast<double>(ahead), kWrap);
+        return frameTime < 0 ? frameTime + kWrap : frameTime;
+    }
+
   private:
     using Clock = std::chrono::steady_clock;
 
