@@ -13,9 +13,13 @@ namespace {
 // A stream of 256-frame callbacks whose true clock runs ppm off its nominal 48 kHz. Each
 // callback runs late by a random scheduling delay (tens to hundreds of µs, now and then a
 // few ms); from lostAt on, the stream has missed one cycle, so its frames play a buffer late.
+// From holdAt the callbacks' thread is held up for holdMs (the stream's buffer takes it up),
+// then catches up with callbacks back to back.
 struct Stream {
     double ppm = 0;
     double lostAtS = 1e9;
+    double holdAtS = 1e9;
+    double holdMs = 0;
 
     static constexpr int kFrames = 256;
     static constexpr double kRate = 48000;
@@ -35,11 +39,16 @@ std::vector<double> Errors(const Stream& s, double seconds, double settleS) {
     std::vector<double> errors;
     const double period = Stream::kFrames / s.rate() * 1e9;
     std::int64_t frame = 0;
+    double last = 0;
+    const double holdFrom = s.holdAtS * 1e9, holdTo = holdFrom + s.holdMs * 1e6;
     for (double t = 1e9; t < seconds * 1e9; t += period) {
         if (frame == 0 || std::fabs(s.trueFrame(t) - static_cast<double>(frame)) > 1)
             frame = std::llround(s.trueFrame(t));
         double late = 30e3 + delay(rng) + (unit(rng) < 0.02 ? 2e6 + 2e6 * unit(rng) : 0);
-        auto now = static_cast<std::int64_t>(t + late);
+        double runs = t + late;
+        if (t >= holdFrom && t < holdTo) runs = std::max(runs, holdTo);
+        last = runs = std::max(runs, last + 20e3);  // one callback after another
+        auto now = static_cast<std::int64_t>(runs);
         clock.callback(frame, now);
         frame += Stream::kFrames;
         if (t >= settleS * 1e9) {
@@ -79,6 +88,18 @@ TEST(StreamClock, followsAStreamThatLostACycle) {
     std::vector<double> after = Errors(s, 40, 30.2);
     EXPECT_LE(Spread(after), 2.0);
     EXPECT_NEAR(after.front(), before.back(), 2.0);
+}
+
+// A hold-up of the callbacks' thread that the stream's buffer takes up moves no frame: the
+// callbacks that catch up come late, but the mapping keeps its place.
+TEST(StreamClock, callbacksCatchingUpAfterAHoldUpLeaveThePlacingAlone) {
+    for (double holdMs : {20.0, 60.0, 150.0}) {
+        SCOPED_TRACE(holdMs);
+        Stream s;
+        s.holdAtS = 30;
+        s.holdMs = holdMs;
+        EXPECT_LE(Spread(Errors(s, 40, 20)), 2.0);
+    }
 }
 
 TEST(StreamClock, startsAtTheNominalRate) {

@@ -6,8 +6,11 @@
 namespace tempolan {
 namespace {
 
-constexpr double kLateNs = 1e6;      // a callback this late on the mapping counts as late
-constexpr std::size_t kLateRun = 6;  // late callbacks in a row: the stream lost time
+constexpr double kLateNs = 1e6;  // a callback this late on the mapping counts as late
+// Late by much the same this many callbacks in a row: the stream lost time. Callbacks that
+// catch up after the thread was held up come late too, but each a buffer less than the one
+// before, and the stream's place has not moved.
+constexpr double kSameLateNs = 1.5e6;
 constexpr std::int64_t kRateSpanNs = 500'000'000;  // readings needed before the rate is measured
 constexpr double kRateLimit = 0.02;  // a measured rate further off the nominal is ignored
 
@@ -35,9 +38,14 @@ void StreamClock::callback(std::int64_t firstFrame, std::int64_t nowNs) {
     if (next_ > from_) {
         const double lateNs =
             (mapping_.frameAt(nowNs) - static_cast<double>(firstFrame)) / framesPerNs_;
-        lateRun_ = lateNs > kLateNs ? lateRun_ + 1 : 0;
-        if (lateRun_ >= kLateRun) {
-            from_ = next_ - (kLateRun - 1);
+        if (lateNs > kLateNs) {
+            lateness_[lateRun_++ % kLateRun] = lateNs;
+            const auto [least, most] = std::minmax_element(lateness_.begin(), lateness_.end());
+            if (lateRun_ >= kLateRun && *most - *least <= kSameLateNs) {
+                from_ = next_ - (kLateRun - 1);
+                lateRun_ = 0;
+            }
+        } else {
             lateRun_ = 0;
         }
     }

@@ -3,8 +3,10 @@
 // the readings that came earliest for their frames place the stream best: the offset comes
 // from the earliest of the last seconds, the rate from the earliest of the oldest quarter and
 // of the newest quarter (a sound card's or a server's clock need not run at its nominal
-// rate). A stream that loses time (a cycle it missed) shows as callbacks that all come late;
-// after a few in a row the older readings are dropped, so the mapping follows at once.
+// rate). A stream that loses time (a cycle it missed) shows as callbacks that all come late by
+// much the same; after a few in a row the older readings are dropped, so the mapping follows
+// at once. Callbacks that catch up after a hold-up the stream's buffer took up come late by
+// less and less, and leave the mapping alone.
 // Audio thread only; copy the Mapping out.
 #pragma once
 
@@ -44,9 +46,11 @@ class StreamClock {
     double framesPerNs_;
     Mapping mapping_;
     std::array<Reading, 1024> history_{};
-    std::size_t next_ = 0;     // readings taken so far
-    std::size_t from_ = 0;     // the first reading still in use
-    std::size_t lateRun_ = 0;  // callbacks late in a row
+    std::size_t next_ = 0;  // readings taken so far
+    std::size_t from_ = 0;  // the first reading still in use
+    static constexpr std::size_t kLateRun = 6;
+    std::size_t lateRun_ = 0;                  // callbacks late in a row
+    std::array<double, kLateRun> lateness_{};  // how late the last of them were, in ns
 };
 
 }  // namespace tempolan
