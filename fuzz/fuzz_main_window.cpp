@@ -15,8 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 #include <vector>
 
 #include "desktop_support.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 #include "desktop_support.h"

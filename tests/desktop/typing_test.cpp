@@ -4,7 +4,7 @@
 // text after a click there.
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "desktop_support.h"
 #include "ui/ui_support.h"

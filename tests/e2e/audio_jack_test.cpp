@@ -5,8 +5,8 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 #include <cmath>
 #include <optional>
 

@@ -5,7 +5,7 @@
 // the whole program.
 #include "jack_server.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include "platform/devices/devices.h"
 

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <optional>
 

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "../ui/ui_support.h"
 #include "jack_recorder.h"

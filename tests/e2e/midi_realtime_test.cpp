@@ -9,7 +9,7 @@
 #include <pthread.h>
 
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <set>
 

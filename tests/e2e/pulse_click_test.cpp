@@ -7,7 +7,7 @@
 // Run by ctest with the runtime folder of the headless PipeWire that scripts/test.sh starts
 // and a JACK server name that no server answers to.
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 

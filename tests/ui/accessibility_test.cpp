@@ -3,7 +3,7 @@
 // over, and so are empty displays and controls hidden in the window's present state; the message
 // box is walked as the user meets it, with a message in it.
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 #include "ui_support.h"
 

@@ -4,7 +4,7 @@
 // keyboard view, the tempo panel and the metronome button, and the layout.
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "ui/chord_cue/cq1_frm.h"
 #include "ui/widgets/ui_units.h"

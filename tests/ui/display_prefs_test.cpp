@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <optional>

@@ -1,7 +1,7 @@
 // The echo grid: where the blocks stand for each tempo, time signature and quantize choice,
 // the START and LENGTH scroll bars, dragging the original block, and hiding the grid.
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 #include "ui/main/main_frm.h"
 #include "ui/widgets/ui_units.h"

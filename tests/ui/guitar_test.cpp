@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include "ui/guitar/tune_frm.h"
 #include "ui/widgets/ui_units.h"

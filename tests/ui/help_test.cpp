@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "broken_print.h"
 #include "logic/help/help_page.h"

@@ -3,8 +3,8 @@
 #include "platform/hitime.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 using namespace tempolan;
 

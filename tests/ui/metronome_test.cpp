@@ -1,6 +1,6 @@
 // The metronome in the main window: switching it on and off, its count, the three voices, the
 // light, and its period following the tempo. Ticks are delivered by hand.
-#include <QtTest>
+#include <QTest>
 
 #include "logic/timing/beat_count.h"
 #include "ui/main/main_frm.h"

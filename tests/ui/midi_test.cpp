@@ -2,7 +2,8 @@
 // lists and ports, clicks, patches, velocities, channel, THRU and the MIDI-in light, and the
 // three MIDI buttons.
 #include <QListWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 
 #include "model/midi_session.h"

@@ -10,7 +10,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "broken_print.h"
 #include "logic/help/topic_file.h"

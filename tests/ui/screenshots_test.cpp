@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "ui/main/main_frm.h"
 #include "ui/widgets/display_colours.h"

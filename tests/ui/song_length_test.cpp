@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "logic/tools/tool_column.h"
 #include "ui/widgets/ui_units.h"

@@ -1,6 +1,6 @@
 // Start-up, the message box and the end of the program, driven as a user would.
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <random>
 
 #include "model/memory_settings_store.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 #include "ui/tap_tempo/tap_temp_frm.h"

@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include "logic/messages.h"
 #include "logic/midi/midi_clock.h"
