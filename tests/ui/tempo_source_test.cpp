@@ -63,6 +63,19 @@ TransportReading Master(double bpm, double beatsPerBar, double beatType) {
     return r;
 }
 
+// A master's transport rolling at a frame, at bar, beat and tick (1920 to the beat).
+TransportReading Rolling(double bpm, double beatsPerBar, double beatType, std::uint32_t frame,
+                         int bar, int beat, int tick) {
+    TransportReading r = Master(bpm, beatsPerBar, beatType);
+    r.rolling = true;
+    r.frame = frame;
+    r.bar = bar;
+    r.beat = beat;
+    r.tick = tick;
+    r.ticksPerBeat = 1920;
+    return r;
+}
+
 QByteArray SettingsWithRecord8(std::uint16_t tag, std::int32_t value) {
     QByteArray file;
     PutRecord(file, 1, 2, 60);
@@ -76,6 +89,13 @@ class TempoSourceTest : public ShownProgramTest {
     Q_OBJECT
     FakeMidi* midi() { return run_->midi; }
     TempoSource& source() { return App().tempoSource; }
+    // A stand-in in place of the JACK transport.
+    StandInTransport* standInTransport() {
+        auto owned = std::make_unique<StandInTransport>();
+        StandInTransport* transport = owned.get();
+        source().setTransportReader(std::move(owned));
+        return transport;
+    }
     std::vector<MidiBytes> sentClockBytes() {
         std::vector<MidiBytes> realtime;
         for (const MidiBytes& m : midi()->sent)
@@ -223,17 +243,9 @@ class TempoSourceTest : public ShownProgramTest {
     // next beat, earlier by the voice's latency (none for this MIDI double, the fixed one for
     // the audio click), counted as that beat's place in the bar.
     void followJack_clicksOnTheTransportsBeats() {
-        auto owned = std::make_unique<StandInTransport>();
-        StandInTransport* transport = owned.get();
-        source().setTransportReader(std::move(owned));
-        transport->now = Master(120, 4, 4);
-        transport->now.rolling = true;
+        StandInTransport* transport = standInTransport();
         // 1.25 beats into bar 2 (beat 2): the next beat is beat 3, frame 5.5 × 24000.
-        transport->now.frame = 5 * 24000 + 6000;
-        transport->now.bar = 2;
-        transport->now.beat = 2;
-        transport->now.tick = 480;
-        transport->now.ticksPerBeat = 1920;
+        transport->now = Rolling(120, 4, 4, 5 * 24000 + 6000, 2, 2, 480);
         const std::int64_t frameZeroNs = HiTime::nowNs() - 2'500'000'000;
         transport->frameZeroNs = frameZeroNs;
         const std::int64_t nextBeatNs = frameZeroNs + 3'000'000'000;
@@ -264,15 +276,8 @@ class TempoSourceTest : public ShownProgramTest {
     // server's frame time (here 32 frames short of its wrap at the transport's frame 0), also
     // for ticks after the reading; a stream elsewhere has it placed by the steady clock.
     void followJack_audioClickOnTheBeatsJackFrame() {
-        auto owned = std::make_unique<StandInTransport>();
-        StandInTransport* transport = owned.get();
-        source().setTransportReader(std::move(owned));
-        transport->now = Master(97.5, 7, 8);
-        transport->now.rolling = true;
-        transport->now.frame = 1000;  // bar 1, beat 1, a few frames on
-        transport->now.bar = transport->now.beat = 1;
-        transport->now.tick = 65;
-        transport->now.ticksPerBeat = 1920;
+        StandInTransport* transport = standInTransport();
+        transport->now = Rolling(97.5, 7, 8, 1000, 1, 1, 65);  // a few frames into bar 1
         transport->frameZeroNs = HiTime::nowNs() - 20'000'000;
         transport->serverAhead = 4294967296.0 - 32;
         Entry("FollowJackMnu")->trigger();
@@ -303,9 +308,7 @@ class TempoSourceTest : public ShownProgramTest {
     // A transport's tempo counts its beat type: 97.5 in 7/8 shows 48.75, whose beat delay is
     // the transport's beat; a beat type the program cannot show is left alone and said once.
     void followJack_tempoAndTimeSignature() {
-        auto owned = std::make_unique<StandInTransport>();
-        StandInTransport* transport = owned.get();
-        source().setTransportReader(std::move(owned));
+        StandInTransport* transport = standInTransport();
         Entry("FollowJackMnu")->trigger();
         QCOMPARE(Main()->statusText(), QString(tempo_msg::kNoJackServer));
         transport->now.server = true;
