@@ -43,7 +43,6 @@ void Metronome::start(double periodMs) {
     regT_->setEnabled(true);
     regT_->setInterval(periodMs);
     state.BeatCount = 0;
-    jackTick_.reset();
     emit runningChanged(true);
 }
 

@@ -45,17 +45,16 @@ class JackTransport : public TransportReader {
     }
 
     std::int64_t steadyNsOf(double transportFrame) override {
-        jack_client_t* client = client_.get();
-        const std::int64_t ahead = ahead_.load(std::memory_order_relaxed);
-        if (!client || ahead == kUnknown) return 0;
         // The frame on the server's frame time, that moment on the JACK clock (as the server
         // estimates the frames' pace), then moved onto the steady clock.
-        const double frameTime = transportFrame - static_cast<double>(ahead);
-        const double whole = std::floor(frameTime);
-        const auto us = static_cast<std::int64_t>(jack_frames_to_time(
-            client, static_cast<jack_nframes_t>(static_cast<std::int64_t>(whole))));
+        const std::optional<double> frameTime = serverFrameOf(transportFrame);
+        if (!frameTime) return 0;
+        jack_client_t* client = client_.raw();
+        const double whole = std::floor(*frameTime);
+        const auto us = static_cast<std::int64_t>(
+            jack_frames_to_time(client, static_cast<jack_nframes_t>(whole)));
         const double rate = jack_get_sample_rate(client);
-        return us * 1000 + std::llround((frameTime - whole) * 1e9 / rate) + SteadyMinusJackNs();
+        return us * 1000 + std::llround((*frameTime - whole) * 1e9 / rate) + SteadyMinusJackNs();
     }
 
     std::optional<double> serverFrameOf(double transportFrame) override {
