@@ -7,10 +7,9 @@ namespace tempolan {
 namespace {
 
 constexpr double kLateNs = 1e6;  // a callback this late on the mapping counts as late
-// Late by much the same this many callbacks in a row: the stream lost time. Callbacks that
-// catch up after the thread was held up come late too, but each a buffer less than the one
-// before, and the stream's place has not moved.
-constexpr double kSameLateNs = 1.5e6;
+// No callback on time for this long: the stream lost time. Callbacks catching up after their
+// thread was held up all run within a few ms, and a server's cycles are shorter than this.
+constexpr std::int64_t kLostAfterNs = 100'000'000;
 constexpr std::int64_t kRateSpanNs = 500'000'000;  // readings needed before the rate is measured
 constexpr double kRateLimit = 0.02;  // a measured rate further off the nominal is ignored
 
@@ -38,15 +37,15 @@ void StreamClock::callback(std::int64_t firstFrame, std::int64_t nowNs) {
     if (next_ > from_) {
         const double lateNs =
             (mapping_.frameAt(nowNs) - static_cast<double>(firstFrame)) / framesPerNs_;
-        if (lateNs > kLateNs) {
-            lateness_[lateRun_++ % kLateRun] = lateNs;
-            const auto [least, most] = std::minmax_element(lateness_.begin(), lateness_.end());
-            if (lateRun_ >= kLateRun && *most - *least <= kSameLateNs) {
-                from_ = next_ - (kLateRun - 1);
-                lateRun_ = 0;
-            }
-        } else {
-            lateRun_ = 0;
+        if (lateNs <= kLateNs) {
+            lateSinceNs_.reset();
+        } else if (!lateSinceNs_) {
+            lateSinceNs_ = nowNs;
+            lateFrom_ = next_;
+        } else if (nowNs - *lateSinceNs_ >= kLostAfterNs) {
+            // The earliest of the late readings places the stream from here on.
+            from_ = lateFrom_;
+            lateSinceNs_.reset();
         }
     }
     history_[next_ % history_.size()] = {firstFrame, nowNs};

@@ -3,16 +3,20 @@
 // the readings that came earliest for their frames place the stream best: the offset comes
 // from the earliest of the last seconds, the rate from the earliest of the oldest quarter and
 // of the newest quarter (a sound card's or a server's clock need not run at its nominal
-// rate). A stream that loses time (a cycle it missed) shows as callbacks that all come late by
-// much the same; after a few in a row the older readings are dropped, so the mapping follows
-// at once. Callbacks that catch up after a hold-up the stream's buffer took up come late by
-// less and less, and leave the mapping alone.
+// rate). A stream that loses time (a cycle it missed) shows as callbacks that keep coming
+// late; once none has come on time for a while, the older readings are dropped and the
+// mapping follows. Callbacks that catch up after a hold-up the stream's buffer took up come
+// late too, but back to back, until one comes on time again: they leave the mapping alone.
+// A server that takes a stream's frames a whole cycle of its own at a time (PipeWire's Pulse
+// server) lets several callbacks run at once at the start of each cycle: only the last of
+// them comes on time, and that one is enough.
 // Audio thread only; copy the Mapping out.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace tempolan {
 
@@ -48,9 +52,9 @@ class StreamClock {
     std::array<Reading, 1024> history_{};
     std::size_t next_ = 0;  // readings taken so far
     std::size_t from_ = 0;  // the first reading still in use
-    static constexpr std::size_t kLateRun = 6;
-    std::size_t lateRun_ = 0;                  // callbacks late in a row
-    std::array<double, kLateRun> lateness_{};  // how late the last of them were, in ns
+    // Since the last callback that came on time: the first reading after it and when it came.
+    std::size_t lateFrom_ = 0;
+    std::optional<std::int64_t> lateSinceNs_;
 };
 
 }  // namespace tempolan
