@@ -144,6 +144,25 @@ TEST(ClockTempo, tempoStepSettles) {
     }
 }
 
+// A step from 120 to 140 bpm with ±1 ms jitter settles within two beats in most runs, at any
+// phase against the beat. Even a fit that knew the jitter band exactly would be outside ±0.05
+// after two beats' clocks in about one run in sixteen, and the box changes at most once a
+// beat: so the first value after a step must come before the second beat and from the clocks
+// of the new tempo only, the next from nearly two beats of them.
+TEST(ClockTempo, mostStepsSettleWithinTwoBeats) {
+    int within = 0, steps = 0;
+    for (unsigned seed = 1; seed <= Seeds(60); ++seed)
+        for (int phase : {0, 5, 11, 17, 23}) {
+            ClockRun run(seed);
+            run.play(120, 8 * kClocksPerQuarter + phase, 1.0);
+            const std::size_t step = run.shownAfter.size();
+            run.play(140, 4 * kClocksPerQuarter, 1.0);
+            within += run.heldFrom(step + 2 * kClocksPerQuarter - 1, 140, 0.05);
+            ++steps;
+        }
+    EXPECT_GE(within, steps * 9 / 10) << within << " of " << steps;
+}
+
 // After a step to a slower tempo the new clocks drift across the places of the old ones; one
 // that lands near the place after next is no clock that went missing. Over many starts the
 // step is still seen for what it is.

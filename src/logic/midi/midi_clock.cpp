@@ -30,6 +30,12 @@ constexpr double kBendLeastNs = 2e4;
 constexpr double kSteppedAway = 0.02;
 // A clock on the line that lies this much beyond the scatter of the clocks fitted is in doubt.
 constexpr double kDoubtLeastNs = 1e5;
+// The clocks held that make the first estimate worth showing: nearly a beat's, so that a clock
+// or two in doubt that hold an offer back still leave the next one, a beat later, within two
+// beats.
+constexpr std::size_t kFirstOffer = kClocksPerQuarter - 2;
+// How many of the last clocks held are remembered for which side of the scatter they lay on.
+constexpr std::size_t kSidesKept = 4;
 
 double Round2(double v) {
     return std::round(v * 100) / 100;
@@ -199,6 +205,7 @@ bool ClockTempoEstimator::stalled(std::int64_t nowNs) const {
 void ClockTempoEstimator::restart() {
     times_.clear();
     counts_.clear();
+    sides_.clear();
     offLine_.clear();
     heldBack_ = 0;
     gapsInRow_ = 0;
@@ -220,6 +227,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     std::int64_t count = counts_.empty() ? 0 : counts_.back() + 1;
     bool doubtful = false;
     double off = 0;  // how far this clock lies from the line
+    int side = 0;    // beyond the scatter of the clocks fitted: -1 early, 1 late
     if (times_.size() >= kLeastForLine) {
         const double tolerance = offLineNs() + spread_ / 2;
         // The line's place of the last clock held, and how many clocks on from it this one is.
@@ -251,6 +259,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
                                 std::abs(static_cast<double>(last) - place);
             times_.push_back(nearer ? timeNs : last);
             counts_.push_back(lastCount);
+            sides_.clear();
             refit();
             return std::nullopt;
         }
@@ -261,14 +270,14 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         if (offLine_.size() > kStepClocks) offLine_.pop_front();
         if (newTempo(tolerance) && !catchingUp(lastSlot, tolerance)) {
             // A new tempo: the fit starts again from the clocks that keep it, and from the
-            // last one of the old tempo when it is their first.
-            const std::int64_t last = times_.back();
+            // last ones held before them that already lay beyond the scatter on their side
+            // (the first clocks of a step stay close enough to the old line to be held).
             const double spacing = static_cast<double>(offLine_.back() - offLine_.front()) /
                                    static_cast<double>(offLine_.size() - 1);
-            const bool lastKeeps =
-                std::abs(static_cast<double>(offLine_.front() - last) - spacing) <= tolerance;
+            const int stepSide = spacing < period_ ? -1 : 1;
             std::deque<std::int64_t> kept = offLine_;
-            if (lastKeeps) kept.push_front(last);
+            for (std::size_t k = sides_.size(); k-- > 0 && sides_[k] == stepSide;)
+                kept.push_front(times_[times_.size() - sides_.size() + k]);
             fitAfresh(kept);
             ++sinceOffer_;
             return std::nullopt;
@@ -281,9 +290,13 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         count = counts_.back() + static_cast<std::int64_t>(slots);
         // A clock on the line but beyond the scatter of the clocks before it may be a stray
         // just ahead of the stream's own, which then takes its place; the tempo with it waits
-        // for the next clock (one clock only, so a change of tempo is not held up).
+        // for the next clock (one clock only, so a change of tempo is not held up). Another
+        // beyond it on the same side is the line bending at a step: the tempo waits again,
+        // for the step to show, instead of showing the old tempo bent a little.
         off = miss(timeNs, slots);
-        doubtful = !doubted_ && off > spread_ / 2 + kDoubtLeastNs;
+        if (off > spread_ / 2 + kDoubtLeastNs)
+            side = static_cast<double>(timeNs) - lastSlot - period_ * slots < 0 ? -1 : 1;
+        doubtful = side != 0 && (!doubted_ || (!sides_.empty() && sides_.back() == side));
         // A clock in doubt beyond the whole jitter band the scatter stands for, followed by
         // one within that band, was a stray or a clock a late cycle held up: it leaves the
         // fit, and its place becomes a gap.
@@ -292,6 +305,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
             off <= band) {
             times_.pop_back();
             counts_.pop_back();
+            if (!sides_.empty()) sides_.pop_back();
         }
     } else if (times_.size() >= 2 &&
                static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
@@ -299,6 +313,8 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
     }
     times_.push_back(timeNs);
     counts_.push_back(count);
+    sides_.push_back(side);
+    if (sides_.size() > kSidesKept) sides_.pop_front();
     while (static_cast<int>(times_.size()) > kWindow) {
         times_.pop_front();
         counts_.pop_front();
@@ -314,9 +330,10 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
 }
 
 std::optional<double> ClockTempoEstimator::offerWhenDue() {
-    // A beat's clocks make the first estimate worth showing. The count runs from the last
-    // offer, so a change held back by the once-a-beat limit still comes a beat after it.
-    if (++sinceOffer_ < kClocksPerQuarter || times_.size() < kClocksPerQuarter) return std::nullopt;
+    // The first estimate is shown once nearly a beat's clocks are held. The count runs from
+    // the last offer, so a change held back by the once-a-beat limit still comes a beat after
+    // it.
+    if (++sinceOffer_ < kClocksPerQuarter || times_.size() < kFirstOffer) return std::nullopt;
     const double tempo = Round2(estimate());
     if (tempo <= 0 || std::abs(tempo - shown_) < 0.005) return std::nullopt;
     sinceOffer_ = 0;
@@ -327,6 +344,7 @@ std::optional<double> ClockTempoEstimator::offerWhenDue() {
 void ClockTempoEstimator::fitAfresh(const std::deque<std::int64_t>& clocks) {
     times_.assign(clocks.begin(), clocks.end());
     counts_.clear();
+    sides_.clear();
     for (std::size_t i = 0; i < times_.size(); ++i) counts_.push_back(static_cast<std::int64_t>(i));
     offLine_.clear();
     heldBack_ = 0;

@@ -10,10 +10,11 @@
 // clocks still lie on one line, so the clocks of an old tempo drop out of it as soon as they
 // bend it. A clock far off the line is left out, and a lost one leaves a gap in the count;
 // when several clocks in a row miss the line at an even spacing of their own, the tempo has
-// changed and the fit starts again from them, unless they came late and close in on the line
-// one after another (a sender that ran late for a cycle, catching up). The tempo to show is
-// offered at most once per beat, and only when its value rounded to 0.01 bpm differs from the
-// one shown, so the tempo box does not flicker.
+// changed and the fit starts again from them (and from the clocks just before them that
+// already lay beyond the line's scatter on their side), unless they came late and close in on
+// the line one after another (a sender that ran late for a cycle, catching up). The tempo to
+// show is offered at most once per beat, and only when its value rounded to 0.01 bpm differs
+// from the one shown, so the tempo box does not flicker; clocks that bend the line offer none.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +82,7 @@ class ClockTempoEstimator {
 
     std::deque<std::int64_t> times_;    // times of the clocks held, oldest first
     std::deque<std::int64_t> counts_;   // their numbers in the stream (a missing one is a gap)
+    std::deque<int> sides_;             // for the last clocks held: -1, 0, 1 as `side` in clock()
     std::deque<std::int64_t> offLine_;  // clocks in a row that missed the line
     std::size_t heldBack_ = 0;          // clocks held back since the last one on the line
     std::deque<std::int64_t> recent_;   // the last two beats' clocks as they came, strays and all
