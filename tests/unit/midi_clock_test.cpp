@@ -202,20 +202,24 @@ TEST(ClockTempo, burstsAndDoubledClocksAreIgnored) {
 // A clock lost now and then, or one far too late, leaves a gap in the line rather than
 // looking like a new tempo: the box stays within ±0.05 bpm of the steady tempo.
 TEST(ClockTempo, lostAndLateClocksLeaveGaps) {
-    for (unsigned seed = 1; seed <= 5; ++seed) {
-        ClockRun run(seed);
-        run.play(120, 4 * kClocksPerQuarter, 1.0);
-        const std::size_t from = run.shownAfter.size();
-        std::uniform_real_distribution<double> jitter(-1e6, 1e6);
-        const double period = ClockPeriodMs(120) * 1e6;
-        for (int i = 1; i <= 40 * kClocksPerQuarter; ++i) {
-            run.idealNs += period;
-            if (i % 50 == 0) continue;  // lost
-            const double late = i % 37 == 0 ? 6e6 : 0;
-            run.feed(static_cast<std::int64_t>(run.idealNs + late + jitter(run.random)));
+    // Every 50th clock lost, or runs of up to 8 lost in a row (a sender or a cable that drops
+    // out for a moment, under the half beat after which clock counts as stopped), with every
+    // 37th clock 6 ms late.
+    for (int lostInRow : {1, 3, 5, 8})
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            ClockRun run(seed);
+            run.play(120, 4 * kClocksPerQuarter, 1.0);
+            const std::size_t from = run.shownAfter.size();
+            std::uniform_real_distribution<double> jitter(-1e6, 1e6);
+            const double period = ClockPeriodMs(120) * 1e6;
+            for (int i = 1; i <= 40 * kClocksPerQuarter; ++i) {
+                run.idealNs += period;
+                if (i % 50 < lostInRow) continue;  // lost
+                const double late = i % 37 == 0 ? 6e6 : 0;
+                run.feed(static_cast<std::int64_t>(run.idealNs + late + jitter(run.random)));
+            }
+            EXPECT_TRUE(run.heldFrom(from, 120, 0.05)) << lostInRow << " lost, seed " << seed;
         }
-        EXPECT_TRUE(run.heldFrom(from, 120, 0.05)) << "seed " << seed;
-    }
 }
 
 // Clock that stops arriving is noticed after half a beat (never less than half a second);

@@ -34,6 +34,10 @@ constexpr double kDoubtLeastNs = 1e5;
 // or two in doubt that hold an offer back still leave the next one, a beat later, within two
 // beats.
 constexpr std::size_t kFirstOffer = kClocksPerQuarter - 2;
+// Clocks in a row on the line's places past a gap that mean the stream's clock goes on after a
+// run of lost ones. A new tempo's clocks after a step never start past a gap: the first of them
+// lies within a clock of the last one held.
+constexpr std::size_t kResumeClocks = 2;
 // How many of the last clocks held are remembered for which side of the scatter they lay on.
 constexpr std::size_t kSidesKept = 4;
 
@@ -268,16 +272,36 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         offLine_.push_back(timeNs);
         ++heldBack_;
         if (offLine_.size() > kStepClocks) offLine_.pop_front();
+        if (resumedAfterGap(lastSlot, tolerance / 2)) {
+            // The stream's own clocks after a run of lost ones (a sender or a cable that
+            // dropped out for a moment): they join the fit with the gap in the count.
+            const std::int64_t before = counts_.back();
+            for (std::size_t k = offLine_.size() - kResumeClocks; k < offLine_.size(); ++k) {
+                const auto t = static_cast<double>(offLine_[k]);
+                keep(offLine_[k], before + std::llround((t - lastSlot) / period_), 0);
+            }
+            offLine_.clear();
+            heldBack_ = 0;
+            gapsInRow_ = 0;
+            doubted_ = false;
+            refit();
+            return offerWhenDue();
+        }
         if (newTempo(tolerance) && !catchingUp(lastSlot, tolerance)) {
             // A new tempo: the fit starts again from the clocks that keep it, and from the
-            // last ones held before them that already lay beyond the scatter on their side
-            // (the first clocks of a step stay close enough to the old line to be held).
+            // last ones held just before them, one spacing apart, that already lay beyond the
+            // scatter on their side (the first clocks of a step stay close enough to the old
+            // line to be held).
             const double spacing = static_cast<double>(offLine_.back() - offLine_.front()) /
                                    static_cast<double>(offLine_.size() - 1);
             const int stepSide = spacing < period_ ? -1 : 1;
             std::deque<std::int64_t> kept = offLine_;
-            for (std::size_t k = sides_.size(); k-- > 0 && sides_[k] == stepSide;)
-                kept.push_front(times_[times_.size() - sides_.size() + k]);
+            for (std::size_t k = sides_.size(); k-- > 0 && sides_[k] == stepSide;) {
+                const std::int64_t before = times_[times_.size() - sides_.size() + k];
+                if (std::abs(static_cast<double>(kept.front() - before) - spacing) > tolerance)
+                    break;
+                kept.push_front(before);
+            }
             fitAfresh(kept);
             ++sinceOffer_;
             return std::nullopt;
@@ -311,14 +335,7 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
                static_cast<double>(timeNs - times_.back()) < kTooSoon * period_) {
         return std::nullopt;  // a burst while the line is still being found
     }
-    times_.push_back(timeNs);
-    counts_.push_back(count);
-    sides_.push_back(side);
-    if (sides_.size() > kSidesKept) sides_.pop_front();
-    while (static_cast<int>(times_.size()) > kWindow) {
-        times_.pop_front();
-        counts_.pop_front();
-    }
+    keep(timeNs, count, side);
     refit();
     doubted_ = doubtful;
     doubtOff_ = doubtful ? off : 0;
@@ -327,6 +344,32 @@ std::optional<double> ClockTempoEstimator::clock(std::int64_t timeNs) {
         return std::nullopt;
     }
     return offerWhenDue();
+}
+
+void ClockTempoEstimator::keep(std::int64_t timeNs, std::int64_t count, int side) {
+    times_.push_back(timeNs);
+    counts_.push_back(count);
+    sides_.push_back(side);
+    if (sides_.size() > kSidesKept) sides_.pop_front();
+    while (static_cast<int>(times_.size()) > kWindow) {
+        times_.pop_front();
+        counts_.pop_front();
+    }
+}
+
+bool ClockTempoEstimator::resumedAfterGap(double lastSlot, double tolerance) const {
+    if (offLine_.size() < kResumeClocks) return false;
+    double previous = 0;
+    for (std::size_t k = offLine_.size() - kResumeClocks; k < offLine_.size(); ++k) {
+        const double t = static_cast<double>(offLine_[k]);
+        const double slots = std::round((t - lastSlot) / period_);
+        const bool first = k == offLine_.size() - kResumeClocks;
+        if ((first ? slots < 2 || slots > kClocksPerQuarter : slots != previous + 1) ||
+            std::abs(t - lastSlot - period_ * slots) > tolerance)
+            return false;
+        previous = slots;
+    }
+    return true;
 }
 
 std::optional<double> ClockTempoEstimator::offerWhenDue() {

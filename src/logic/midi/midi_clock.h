@@ -8,13 +8,14 @@
 // within the jitter band: its error falls with the square of the clocks held, where a
 // least-squares line's falls with their square root. The fit reaches back only as far as the
 // clocks still lie on one line, so the clocks of an old tempo drop out of it as soon as they
-// bend it. A clock far off the line is left out, and a lost one leaves a gap in the count;
-// when several clocks in a row miss the line at an even spacing of their own, the tempo has
-// changed and the fit starts again from them (and from the clocks just before them that
-// already lay beyond the line's scatter on their side), unless they came late and close in on
-// the line one after another (a sender that ran late for a cycle, catching up). The tempo to
-// show is offered at most once per beat, and only when its value rounded to 0.01 bpm differs
-// from the one shown, so the tempo box does not flicker; clocks that bend the line offer none.
+// bend it. A clock far off the line is left out, and a lost one (or a run of them, when the
+// clocks after it come back on the line's places) leaves a gap in the count; when several
+// clocks in a row miss the line at an even spacing of their own, the tempo has changed and the
+// fit starts again from them (and from the clocks just before them that already lay beyond the
+// line's scatter on their side), unless they came late and close in on the line one after
+// another (a sender that ran late for a cycle, catching up). The tempo to show is offered at
+// most once per beat, and only when its value rounded to 0.01 bpm differs from the one shown,
+// so the tempo box does not flicker; clocks that bend the line offer none.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +65,13 @@ class ClockTempoEstimator {
     // late for a cycle and catches up, its clocks bunched after their places, not a new
     // tempo. lastSlot: the line's place of the last clock held.
     bool catchingUp(double lastSlot, double tolerance) const;
+    // Whether the last two clocks held back off the line lie within tolerance of the line's
+    // places one after the other, past a gap: the stream's own clocks after a run of lost
+    // ones, longer than a clock may follow (any held back before them were strays). lastSlot:
+    // the line's place of the last clock held.
+    bool resumedAfterGap(double lastSlot, double tolerance) const;
+    // Holds a clock with its number in the stream and its side of the scatter.
+    void keep(std::int64_t timeNs, std::int64_t count, int side);
     // Whether the last two beats of clocks, evenly spaced, keep a tempo clearly away from the
     // line's: a step the line took in bit by bit instead of as clocks off it.
     bool steppedAway() const;
