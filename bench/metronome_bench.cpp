@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     // ---- Audio click ----
     tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
     RunFor(500);
-    recorder.connectFrom("outport 0", true);
+    recorder.connectFrom(":out_1", true);
     std::mt19937 rng(7);
     QTimer busy;
     busy.setInterval(10);

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     await({97.5, 7, 8}, clock.nsecsElapsed());
     tempolan.context().sound.play(folder.filePath("b.wav").toStdString(), 0);  // opens the stream
     RunFor(500);
-    recorder.connectFrom("outport 0", true);
+    recorder.connectFrom(":out_1", true);
     main->toggleAudioClick();
     main->toggleMetronome();
     RunFor(1500);  // the clicks move onto the beats

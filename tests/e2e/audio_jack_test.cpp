@@ -1,7 +1,8 @@
 // The click sounds end to end over JACK: the real sound player, its stream on a JACK server,
 // heard by a recording client. A click given a moment sounds at that moment plus the fixed
 // latency, on the test server and on a server that runs at another rate than the player's
-// preferred 48 kHz; one given a frame of the server's frame time starts on that frame.
+// preferred 48 kHz; one given a frame of the server's frame time starts on that frame. A server
+// that goes away leaves the player to open its stream afresh on the next click.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 #include "jack_recorder.h"
 #include "jack_server.h"
+#include "platform/devices/devices.h"
 #include "platform/hitime.h"
 #include "platform/sound_player.h"
 
@@ -48,22 +50,26 @@ std::optional<double> ClickError(JackRecorder& recorder, SoundPlayer& player,
     return std::nullopt;
 }
 
-// Opens the player's stream with a click at once, and waits until that click has been heard
-// and has died away.
-std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder, void (*alert)() = nullptr) {
-    auto player = MakeAudioPlayer(alert);
-    player->play(ClickFile().toStdString(), 0);
-    if (!recorder.connectFrom("Tempolan Pro", true)) return nullptr;
+// Has the player open its stream with a click at once, and waits until that click has been
+// heard and has died away.
+bool FirstClickHeard(JackRecorder& recorder, SoundPlayer& player) {
+    player.play(ClickFile().toStdString(), 0);
+    if (!recorder.connectFrom("Tempolan Pro", true)) return false;
     std::vector<JackRecorder::AudioChunk> chunks;
     for (int waited = 0; waited < 5000; waited += 10) {
         for (auto& c : recorder.takeAudio()) chunks.push_back(std::move(c));
         auto onsets = JackRecorder::onsets(chunks, 0);
         if (!onsets.empty() &&
             static_cast<double>(chunks.back().timeUs) > onsets.front().us + 500'000)
-            return player;
+            return true;
         QThread::msleep(10);
     }
-    return nullptr;
+    return false;
+}
+
+std::unique_ptr<SoundPlayer> StartPlayer(JackRecorder& recorder, void (*alert)() = nullptr) {
+    auto player = MakeAudioPlayer(alert);
+    return FirstClickHeard(recorder, *player) ? std::move(player) : nullptr;
 }
 
 int g_alerts = 0;
@@ -220,6 +226,33 @@ class AudioOverJack : public QObject {
         QVERIFY2(player, "the player's first click was not heard on the 44.1 kHz server");
         std::optional<double> error = ClickError(recorder, *player);
         QVERIFY2(error, "the click was not heard at 44.1 kHz");
+        QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
+    }
+
+    // A server that went away under the stream: the player's next click opens the stream
+    // afresh on the server that runs by then (here one of the same name, started again at
+    // another rate), and is heard there on its moment.
+    void serverGoneAndBack_theNextClickIsHeardOnTheNewServer() {
+        TestJackServer server;
+        QVERIFY2(server.start("audio-again"), qPrintable(server.failure()));
+        std::unique_ptr<SoundPlayer> player;
+        {
+            JackRecorder recorder;
+            QVERIFY(recorder.open("audio-recorder", true));
+            player = StartPlayer(recorder);
+            QVERIFY2(player, "the player's first click was not heard on the server");
+            const long long lost = JackLossesSoFar().sound;
+            server.process.kill();
+            QVERIFY(server.process.waitForFinished(5000));
+            // Heard by the recorder's client and the player's.
+            QTRY_COMPARE(JackLossesSoFar().sound, lost + 2);
+        }
+        QVERIFY2(server.start("audio-again", 44100), qPrintable(server.failure()));
+        JackRecorder recorder;
+        QVERIFY(recorder.open("audio-recorder", true));
+        QVERIFY2(FirstClickHeard(recorder, *player), "no click was heard on the new server");
+        std::optional<double> error = ClickError(recorder, *player);
+        QVERIFY2(error, "the click was not heard on the new server");
         QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
     }
 };

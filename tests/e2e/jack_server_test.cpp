@@ -43,7 +43,7 @@ class JackServers : public QObject {
                  "the server's own words are missing");
     }
 
-    // The program's JACK MIDI output (MIDI module) and the sound's clock (sound module) on
+    // The program's JACK MIDI output (MIDI module) and the click stream (sound module) on
     // one server that is killed: each client hears of it once, on the program's one count,
     // which both modules read alike (a module that kept a count of its own would go on using
     // a client the JACK library has freed). Both close cleanly afterwards.

@@ -4,9 +4,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "logic/audio/click_mixer.h"
@@ -63,9 +65,9 @@ std::vector<float> Decode(const std::string& path, unsigned rate) {
 }
 
 // ALSA's library writes a line on the terminal for each device it cannot open, and RtAudio
-// asks it about every device while it looks for one; JACK's does so when no server runs, and
-// RtAudio itself warns there too. The player reports nothing (without a device it stays silent
-// and the beep stands in), so these reports go nowhere.
+// asks it about every device while it looks for one; JACK's does so when no server runs. The
+// player reports nothing (without a device it stays silent and the beep stands in), so these
+// reports go nowhere.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietLibraries() {
@@ -78,14 +80,7 @@ class AudioPlayer : public SoundPlayer {
   public:
     explicit AudioPlayer(void (*alert)()) : beep_(alert) {}
 
-    ~AudioPlayer() override {
-        if (audio_ && audio_->isStreamOpen()) {
-            try {
-                audio_->closeStream();
-            } catch (...) {
-            }
-        }
-    }
+    ~AudioPlayer() override { closeStream(); }
 
     void prepare(const std::vector<std::string>& paths) override {
         if (!ensureStream()) return;
@@ -105,7 +100,7 @@ class AudioPlayer : public SoundPlayer {
     }
 
     bool playOnJackFrame(const std::string& path, std::uint32_t frame) override {
-        if (!ensureStream() || !jackClock_.get()) return false;
+        if (!ensureStream() || !jack_.get()) return false;
         ClickMixer::Samples samples = load(path);
         if (samples)
             mixer_.scheduleOnServerFrame(std::move(samples), frame);
@@ -128,16 +123,61 @@ class AudioPlayer : public SoundPlayer {
         return samples;
     }
 
+    // The stream, opened on first use: on the JACK server when one runs, else on the first
+    // other system with a device, in RtAudio's own order (ALSA, PulseAudio). A JACK server
+    // that went away under the stream leaves it to be opened afresh the same way.
     bool ensureStream() {
         if (failed_) return false;
-        if (audio_) return true;
+        if (audio_ || jack_.get()) return true;
+        closeStream();
         QuietLibraries();
+        const unsigned rate = rate_;
+        framesPlayed_ = 0;
+        if (!openJack() && !openRtAudio()) {
+            failed_ = true;
+            return false;
+        }
+        if (rate_ != rate) cache_.clear();  // decoded at the last stream's rate
+        return true;
+    }
+
+    // The program's own JACK client with two output ports, joined to the first two playback
+    // ports. RtAudio's JACK stream is not used: when the server goes away, RtAudio closes its
+    // client from a thread of its own while the JACK library's thread is still reporting the
+    // loss, and the library then cancels that thread in the middle of a write, which can end
+    // the whole program.
+    bool openJack() {
+        if (!jack_.open("Tempolan Pro")) return false;
+        jack_client_t* client = jack_.raw();
+        rate_ = static_cast<unsigned>(RateOf(client));
+        streamClock_ = std::make_unique<StreamClock>(rate_);
+        bool ok = true;
+        for (int c = 0; c < kChannels; ++c) {
+            const std::string name = "out_" + std::to_string(c + 1);
+            ports_[c] = jack_port_register(client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                           JackPortIsOutput, 0);
+            ok = ok && ports_[c];
+        }
+        jack_set_process_callback(client, &AudioPlayer::jackProcess, this);
+        if (!ok || jack_activate(client) != 0) {
+            jack_.close();
+            return false;
+        }
+        if (const char** playback = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                                   JackPortIsPhysical | JackPortIsInput)) {
+            for (int c = 0; c < kChannels && playback[c]; ++c)
+                jack_connect(client, jack_port_name(ports_[c]), playback[c]);
+            jack_free(playback);
+        }
+        return true;
+    }
+
+    bool openRtAudio() {
         try {
-            // The first system with a device, in RtAudio's own order (JACK, ALSA, PulseAudio),
-            // each asked only after its warnings on the terminal are turned off.
             std::vector<RtAudio::Api> systems;
             RtAudio::getCompiledApi(systems);
             for (RtAudio::Api system : systems) {
+                if (system == RtAudio::UNIX_JACK) continue;
                 auto audio = std::make_unique<RtAudio>(system);
                 audio->showWarnings(false);
                 if (audio->getDeviceCount() > 0) {
@@ -145,12 +185,13 @@ class AudioPlayer : public SoundPlayer {
                     break;
                 }
             }
-            if (!audio_) throw RtAudioError("no audio device");
+            if (!audio_) return false;
             RtAudio::StreamParameters params;
             params.deviceId = audio_->getDefaultOutputDevice();
             params.nChannels = kChannels;
-            // 48 kHz where the device offers it, else its own rate (a JACK server runs at one
-            // rate only); the clicks are decoded to whatever the stream runs at.
+            // 48 kHz where the device offers it, else its own rate; the clicks are decoded to
+            // whatever the stream runs at.
+            rate_ = kPreferredRate;
             RtAudio::DeviceInfo info = audio_->getDeviceInfo(params.deviceId);
             const auto& rates = info.sampleRates;
             if (std::find(rates.begin(), rates.end(), kPreferredRate) == rates.end()) {
@@ -165,50 +206,67 @@ class AudioPlayer : public SoundPlayer {
             options.streamName = "Tempolan Pro";
             audio_->openStream(&params, nullptr, RTAUDIO_FLOAT32, rate_, &frames,
                                &AudioPlayer::callback, this, &options);
-            // On JACK the frames are placed by the server's own cycle clock instead of by when
-            // each callback got to run. Any client of the server reads that clock; this one
-            // has no ports and no callback of its own. It is activated all the same: PipeWire's
-            // JACK library can crash closing a client that never was.
-            if (audio_->getCurrentApi() == RtAudio::UNIX_JACK &&
-                jackClock_.open("Tempolan Pro clock"))
-                jack_activate(jackClock_.raw());
             audio_->startStream();
             return true;
         } catch (...) {
-            failed_ = true;
             audio_.reset();
             return false;
         }
     }
 
+    void closeStream() {
+        jack_.close();
+        if (audio_ && audio_->isStreamOpen()) {
+            try {
+                audio_->closeStream();
+            } catch (...) {
+            }
+        }
+        audio_.reset();
+    }
+
+    // RtAudio's callback: its frames are placed by when each callback got to run.
     static int callback(void* out, void*, unsigned frames, double, RtAudioStreamStatus,
                         void* self) {
         auto* p = static_cast<AudioPlayer*>(self);
-        std::int64_t first = p->framesPlayed_;
-        // On JACK, the server's frame time of this cycle's first frame.
-        std::optional<std::uint32_t> serverFrame;
-        if (jack_client_t* clock = p->jackClock_.get()) serverFrame = jack_last_frame_time(clock);
-        StreamClock::Mapping mapping;
-        if (!serverFrame || !p->jackMapping(*serverFrame, first, frames, mapping)) {
-            p->streamClock_->callback(first, SteadyNowNs());
-            mapping = p->streamClock_->mapping();
-        }
+        const std::int64_t first = p->framesPlayed_;
+        p->streamClock_->callback(first, SteadyNowNs());
+        const StreamClock::Mapping mapping = p->streamClock_->mapping();
         p->mixer_.render(static_cast<float*>(out), static_cast<int>(frames), kChannels, first,
-                         &mapping, serverFrame);
+                         &mapping);
         p->framesPlayed_ += frames;
         return 0;
     }
 
-    // On JACK the server's own clock says when this cycle's frames play and at what rate
-    // (the same clock that times the program's JACK MIDI), so each callback maps its frames
-    // afresh and a missed cycle costs nothing; cycle: the server's frame time of the first
-    // frame. False elsewhere.
-    bool jackMapping(jack_nframes_t cycle, std::int64_t firstFrame, unsigned frames,
-                     StreamClock::Mapping& m) const {
-        jack_client_t* clock = jackClock_.get();
-        if (!clock) return false;
-        const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle));
-        const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(clock, cycle + frames));
+    // The JACK client's process callback: the server's own clock says when this cycle's
+    // frames play (the same clock that times the program's JACK MIDI), so each cycle maps its
+    // frames afresh and a missed cycle costs nothing.
+    static int jackProcess(jack_nframes_t frames, void* self) {
+        auto* p = static_cast<AudioPlayer*>(self);
+        jack_client_t* client = p->jack_.raw();
+        const std::int64_t first = p->framesPlayed_;
+        const jack_nframes_t cycle = jack_last_frame_time(client);
+        StreamClock::Mapping mapping;
+        if (!JackMapping(client, cycle, first, frames, mapping)) {
+            p->streamClock_->callback(first, SteadyNowNs());
+            mapping = p->streamClock_->mapping();
+        }
+        auto* left = static_cast<float*>(jack_port_get_buffer(p->ports_[0], frames));
+        p->mixer_.render(left, static_cast<int>(frames), 1, first, &mapping, cycle);
+        for (int c = 1; c < kChannels; ++c)
+            std::copy_n(left, frames,
+                        static_cast<float*>(jack_port_get_buffer(p->ports_[c], frames)));
+        p->framesPlayed_ += frames;
+        return 0;
+    }
+
+    // Maps the cycle's frames onto the steady clock by the server's estimate of the cycle's
+    // start and end; cycle: the server's frame time of the first frame. False when the
+    // estimate is out of reach.
+    static bool JackMapping(jack_client_t* client, jack_nframes_t cycle, std::int64_t firstFrame,
+                            unsigned frames, StreamClock::Mapping& m) {
+        const auto startUs = static_cast<std::int64_t>(jack_frames_to_time(client, cycle));
+        const auto endUs = static_cast<std::int64_t>(jack_frames_to_time(client, cycle + frames));
         // (The server's estimate of the cycle's start may lie a little after the moment its
         // callbacks begin.)
         if (endUs <= startUs ||
@@ -221,14 +279,16 @@ class AudioPlayer : public SoundPlayer {
     }
 
     void (*beep_)();
-    std::unique_ptr<RtAudio> audio_;
-    JackClientHandle jackClock_;
-    bool failed_ = false;
     ClickMixer mixer_;
     std::map<std::string, ClickMixer::Samples> cache_;
     unsigned rate_ = kPreferredRate;
-    std::int64_t framesPlayed_ = 0;             // audio thread
-    std::unique_ptr<StreamClock> streamClock_;  // audio thread
+    bool failed_ = false;
+    std::unique_ptr<StreamClock> streamClock_;  // audio thread while a stream runs
+    std::int64_t framesPlayed_ = 0;             // audio thread while a stream runs
+    // The stream: the JACK client and its ports, or RtAudio's.
+    JackClientHandle jack_;
+    std::array<jack_port_t*, kChannels> ports_{};
+    std::unique_ptr<RtAudio> audio_;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/devices/devices.h"
 #include "platform/devices/jack_client.h"
 
-// The sound module's entry: RtAudio and libsndfile. Its JACK clients (the sound's clock)
-// count their losses on the board the program hands over.
+// The sound module's entry: RtAudio, JACK and libsndfile. Its JACK client (the click stream)
+// counts its losses on the board the program hands over.
 extern "C" __attribute__((visibility("default"))) const tempolan::DeviceApi* tempolan_device_api() {
     static const tempolan::DeviceApi api{tempolan::kDeviceApiVersion,
                                          nullptr,
