@@ -121,6 +121,24 @@ TEST(ClickMixer, clickOnAServerFrameLandsOnItAcrossTheWrap) {
     EXPECT_EQ(Render(m, 4, 5024), (std::vector<float>{1, 0, 0, 0})) << "off the server";
 }
 
+// Cleared before a new stream: neither a click that was playing nor ones still waiting (for a
+// frame, a moment or a server frame) sound on it, and every slot is free again.
+TEST(ClickMixer, clearDropsEveryClick) {
+    ClickMixer m;
+    m.schedule(Ones(8), 0);
+    Render(m, 4, 0);  // playing
+    m.schedule(Ones(1), 6);
+    m.scheduleAt(Ones(1), 1'000'000);
+    m.scheduleOnServerFrame(Ones(1), 7);
+    m.clear();
+    EXPECT_EQ(m.activeVoices(), 0);
+    StreamClock::Mapping clock{1'000'000, 0.001, 0};
+    std::vector<float> out(16);
+    m.render(out.data(), 16, 1, 0, &clock, 0u);
+    EXPECT_EQ(out, std::vector<float>(16, 0.0f));
+    for (int i = 0; i < ClickMixer::kCapacity; ++i) EXPECT_TRUE(m.schedule(Ones(1), 0));
+}
+
 // The audio thread neither allocates nor frees, also while clicks start, overlap, finish and
 // are placed by the clock; a finished click's sound is let go when its slot is taken again.
 TEST(ClickMixer, renderNeitherAllocatesNorFrees) {

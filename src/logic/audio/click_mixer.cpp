@@ -74,4 +74,13 @@ int ClickMixer::activeVoices() const {
     }));
 }
 
+void ClickMixer::clear() {
+    for (Voice& v : voices_) {
+        v.owner.reset();
+        v.samples = nullptr;
+        v.serverFrame.reset();
+        v.state.store(kFree, std::memory_order_release);
+    }
+}
+
 }  // namespace tempolan

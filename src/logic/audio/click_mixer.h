@@ -42,6 +42,9 @@ class ClickMixer {
                 std::optional<std::uint32_t> serverFrame = std::nullopt);
     // Clicks scheduled and not yet finished.
     int activeVoices() const;
+    // Drops every click, started or not; only while no stream renders (before a new stream
+    // opens, the clicks meant for the old one would all start at once on the new one).
+    void clear();
 
   private:
     enum State : int {

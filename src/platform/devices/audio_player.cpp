@@ -133,6 +133,7 @@ class AudioPlayer : public SoundPlayer {
         QuietLibraries();
         const unsigned rate = rate_;
         framesPlayed_ = 0;
+        mixer_.clear();
         if (!openJack() && !openRtAudio()) {
             failed_ = true;
             return false;
