@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 qt6-svg-dev libgl-dev
-  librtmidi-dev librtaudio-dev libsndfile1-dev libasound2-dev
+  librtmidi-dev librtaudio-dev libsndfile1-dev libasound2-dev libpulse-dev
   libgtest-dev
   jackd2 libjack-jackd2-dev
   pipewire pipewire-bin wireplumber pipewire-jack pipewire-alsa pipewire-pulse pulseaudio-utils
