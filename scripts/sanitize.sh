@@ -9,9 +9,10 @@ source scripts/sanitizer_tree.sh
 seconds="${1:-12}"
 configure_sanitizer_tree
 cmake --build "$SAN_TREE"
-# Left out here: the package check (it packs the plain build), the real-time MIDI input
-# test, whose allocation counter replaces malloc as the sanitizer's runtime does, and the runs
-# over PipeWire (its libraries are not built for the sanitizers; the program's own code there
-# is the code the JACK server's run checks).
-ctest --test-dir "$SAN_TREE" --output-on-failure -LE 'package|pipewire' -E '^e2e_midi_realtime$'
+# Two at a time as in scripts/test.sh (only the unit tests run beside each other). Left out
+# here: the package check (it packs the plain build), the real-time MIDI input test, whose
+# allocation counter replaces malloc as the sanitizer's runtime does, and the runs over
+# PipeWire (its libraries are not built for the sanitizers; the program's own code there is
+# the code the JACK server's run checks).
+ctest --test-dir "$SAN_TREE" --output-on-failure -j2 -LE 'package|pipewire' -E '^e2e_midi_realtime$'
 scripts/fuzz.sh "$seconds"

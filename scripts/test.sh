@@ -16,6 +16,7 @@ trap 'stop_desktop; stop_pipewire; stop_jack' EXIT
 start_jack
 start_pipewire
 start_desktop
-ctest --test-dir build --output-on-failure "$@"
+# -j2: the arithmetic unit tests two at a time; every other test runs alone (RUN_SERIAL).
+ctest --test-dir build --output-on-failure -j2 "$@"
 stop_pipewire
 scripts/sanitize.sh
