@@ -18,9 +18,11 @@ inline bool Framed(const QWidget* window) {
            !window->windowHandle()->frameMargins().isNull();
 }
 
-// Keys in xdotool's names ("Return", "ctrl+x", "1"), typed on the X server's keyboard.
+// Keys in xdotool's names ("Return", "ctrl+x", "1"; several apart by blanks), typed on the X
+// server's keyboard.
 inline bool TypeOnDesktop(const QString& keys) {
-    return QProcess::execute("xdotool", {"key", "--clearmodifiers", "--delay", "20", keys}) == 0;
+    return QProcess::execute("xdotool", QStringList{"key", "--clearmodifiers", "--delay", "20"} +
+                                            keys.split(' ', Qt::SkipEmptyParts)) == 0;
 }
 
 inline int RunOnDesktop(int argc, char* argv[], QObject& test) {

@@ -237,6 +237,78 @@ class MainWindowTest : public ShownProgramTest {
         QCOMPARE(box->cursorPosition(), 5);
     }
 
+    // The tempo box always shows two decimals, and keys edit it so: "." passes over the
+    // point, a digit in the decimals replaces the one after the cursor, Backspace and Delete
+    // step over the point and clear a decimal to 0, and a deletion that would leave no whole
+    // number selects the whole number instead, so that no range message ever comes of it.
+    // Keys: "<" Backspace, ">" Delete, "[" Home, "]" End, "*" selects all, "^" the whole
+    // number; any other is typed.
+    void tempo_keysEditTwoDecimals_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("texts");  // the box after each key
+        QTest::addColumn<QString>("selected");   // what stands selected at the end
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("decimals typed")
+            << "*97.358"
+            << QStringList{"120.00", "9.00", "97.00", "97.00", "97.30", "97.35", "97.35"} << ""
+            << 5;
+        QTest::newRow("backspace from the end to a new tempo")
+            << "]<<<<<<97" << QStringList{"120.00", "120.00", "120.00", "120.00", "120.00",
+                                          "12.00",  "1.00",   "1.00",   "9.00",   "97.00"}
+            << "" << 2;
+        QTest::newRow("backspace clears a decimal")
+            << "*97.35<"
+            << QStringList{"120.00", "9.00", "97.00", "97.00", "97.30", "97.35", "97.30"} << ""
+            << 4;
+        QTest::newRow("delete from the start")
+            << "[>>" << QStringList{"120.00", "120.00", "20.00", "20.00"} << "20" << 2;
+        QTest::newRow("backspace and delete step over the point")
+            << "*1.5<<>>"
+            << QStringList{"120.00", "1.00", "1.00", "1.50", "1.00", "1.00", "1.00", "1.00"} << ""
+            << 3;
+        QTest::newRow("whole number selected and erased")
+            << "^<8" << QStringList{"120.00", "120.00", "8.00"} << "" << 1;
+    }
+    void tempo_keysEditTwoDecimals() {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, selected);
+        QFETCH(int, cursor);
+        QLineEdit* box = Box("TempoTxt");
+        box->setFocus();
+        QStringList shown{box->text()};
+        for (QChar key : keys) {
+            switch (key.unicode()) {
+                case '<':
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    break;
+                case '>':
+                    QTest::keyClick(box, Qt::Key_Delete);
+                    break;
+                case '[':
+                    QTest::keyClick(box, Qt::Key_Home);
+                    break;
+                case ']':
+                    QTest::keyClick(box, Qt::Key_End);
+                    break;
+                case '*':
+                    box->selectAll();
+                    continue;
+                case '^':
+                    box->setSelection(0, static_cast<int>(box->text().indexOf('.')));
+                    continue;
+                default:
+                    QTest::keyClicks(box, QString(key));
+            }
+            shown << box->text();
+        }
+        QCOMPARE(shown, texts);
+        QCOMPARE(box->selectedText(), selected);
+        QCOMPARE(box->cursorPosition(), cursor);
+        QVERIFY(!App().forms.find("CMBox"));
+        QCOMPARE(Text("DelTimeTxt"), QString::number(60000 / texts.last().toDouble(), 'g', 15));
+    }
+
     // A delay longer than its box shows its leading digits after the program rewrote it.
     void longDelay_showsItsLeadingDigits() {
         Choose("QuantFracCombo", "x1/2");  // an eighth-note triplet at 120 bpm

@@ -175,8 +175,10 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     MakeLabel(panel, "Label2(0)", "TEMPO", TwRect(120, 90, 1200, 210), caption);
     auto* pic1 = MakePanel(panel, "Picture1", TwRect(120, 300, 2400, 660), QFrame::Sunken);
     pic1->setToolTip("bpm");
-    tempoTxt_ = MakeTextBox(pic1, "TempoTxt", "120.00", TwRect(60, 90, 2280, 480),
-                            Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    auto* tempoBox = MakeTextBox(pic1, "TempoTxt", "120.00", TwRect(60, 90, 2280, 480),
+                                 Font("Arial", 15.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    tempoBox->setTwoDecimals(true);
+    tempoTxt_ = tempoBox;
     MakeTipArea(panel, "Image8", TwRect(2520, 240, 360, 780));
     auto* spin3 = new SpinButton("SpinButton3", 50, panel);
     spin3->setAccessibleName("Tempo up or down by one");
@@ -616,7 +618,7 @@ void MainFrm::onDelayEdited() {
     model.setQuantizeCaptions(Q(prefix), Q(unit), Q(SamplesPerDelay(t, model.SampleRate)));
 }
 
-void MainFrm::step(QLineEdit* box, bool delayDrives, double by) {
+void MainFrm::step(NumberBox* box, bool delayDrives, double by) {
     timing_.DelayEditing = delayDrives;
     box->setText(Q(FormatGeneral(LeadingValue(S(box->text())) + by)));
 }

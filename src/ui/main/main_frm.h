@@ -33,6 +33,8 @@
 
 namespace tempolan {
 
+class NumberBox;
+
 class EchoGrid;
 class Metronome;
 
@@ -136,17 +138,17 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void buildMenus();
     void fitHeight();
     // Sets the box to its value plus by; delayDrives says which box drives the other.
-    void step(QLineEdit* box, bool delayDrives, double by);
+    void step(NumberBox* box, bool delayDrives, double by);
 
     AppContext& context_;
     TimingState& timing_;
     Metronome& metronome_;
 
     QWidget* area_ = nullptr;
-    QLineEdit* tempoTxt_ = nullptr;
-    QLineEdit* delTimeTxt_ = nullptr;
-    QLineEdit* tstTxt_ = nullptr;
-    QLineEdit* tsbTxt_ = nullptr;
+    NumberBox* tempoTxt_ = nullptr;
+    NumberBox* delTimeTxt_ = nullptr;
+    NumberBox* tstTxt_ = nullptr;
+    NumberBox* tsbTxt_ = nullptr;
     QComboBox* quantFracCombo_ = nullptr;
     QComboBox* comboQType_ = nullptr;
     QCheckBox* metCheck_ = nullptr;

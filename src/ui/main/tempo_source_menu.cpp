@@ -10,6 +10,7 @@
 #include "model/settings_store.h"
 #include "model/tempo_source.h"
 #include "ui/main/main_frm.h"
+#include "ui/widgets/form_widgets.h"
 
 namespace tempolan {
 

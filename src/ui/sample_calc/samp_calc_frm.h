@@ -30,6 +30,8 @@
 
 namespace tempolan {
 
+class NumberBox;
+
 class SampCalcFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
   public:
@@ -75,11 +77,11 @@ class SampCalcFrm : public QWidget, public ColouredWindow {
     QLabel* delayNote_ = nullptr;
     QLabel* delayUnit_ = nullptr;
     QComboBox* noteCombo_ = nullptr;
-    QLineEdit* pitchBox_ = nullptr;
-    QLineEdit* stepBox_ = nullptr;
+    NumberBox* pitchBox_ = nullptr;
+    NumberBox* stepBox_ = nullptr;
     QPushButton* downButton_ = nullptr;
     QPushButton* upButton_ = nullptr;
-    QLineEdit* lengthBox_ = nullptr;
+    NumberBox* lengthBox_ = nullptr;
     QLabel* totalSamples_ = nullptr;
 
     std::int16_t transposeJump_ = 0;

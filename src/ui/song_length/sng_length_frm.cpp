@@ -45,13 +45,17 @@ SngLengthFrm::SngLengthFrm(AppContext& context)
     FillBackground(panel, FromColourValue(kButtonFace));
     const QFont value = Font("Arial", 12, true);
     const QFont caption = Font("Arial", 6.75, true);
-    secondsBox_ = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value,
-                              Qt::AlignCenter);
+    NumberBox* seconds = MakeTextBox(panel, "SecsTxt", "180.00", TwRect(120, 120, 1380, 390), value,
+                                     Qt::AlignCenter);
+    seconds->setTwoDecimals(true);
+    secondsBox_ = seconds;
     MakeLabel(panel, "SLLabel1(0)", "SECONDS", TwRect(120, 525, 1380, 210), caption,
               Qt::AlignCenter)
         ->setBuddy(secondsBox_);  // a screen reader names the box by its caption
-    barsBox_ =
+    NumberBox* bars =
         MakeTextBox(panel, "BarsTxt", "90.00", TwRect(120, 795, 1380, 390), value, Qt::AlignCenter);
+    bars->setTwoDecimals(true);
+    barsBox_ = bars;
     MakeLabel(panel, "SLLabel1(1)", "BARS", TwRect(120, 1200, 1380, 210), caption, Qt::AlignCenter)
         ->setBuddy(barsBox_);
     secondsBox_->setAccessibleDescription("The song's length in seconds");

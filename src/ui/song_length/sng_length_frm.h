@@ -18,6 +18,8 @@
 
 namespace tempolan {
 
+class NumberBox;
+
 class SngLengthFrm : public QWidget, public ColouredWindow {
     Q_OBJECT
   public:
@@ -43,8 +45,8 @@ class SngLengthFrm : public QWidget, public ColouredWindow {
     void onBarsEdited();
 
     AppContext& context_;
-    QLineEdit* secondsBox_ = nullptr;
-    QLineEdit* barsBox_ = nullptr;
+    NumberBox* secondsBox_ = nullptr;
+    NumberBox* barsBox_ = nullptr;
     SongLengthState& length_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace tempolan {
@@ -19,6 +21,10 @@ NumberBox::NumberBox(const QString& initial, QWidget* parent) : QLineEdit(initia
             typedAt_ = cursorPosition();
         }
     });
+}
+
+void NumberBox::setText(const QString& text) {
+    if (text != this->text()) QLineEdit::setText(text);
 }
 
 int NumberBox::CursorAfterRewrite(const QString& typed, int cursor, const QString& rewritten) {
@@ -47,7 +53,80 @@ void NumberBox::userEdit(Edit&& edit) {
     if (edited_) setCursorPosition(CursorAfterRewrite(typed_, typedAt_, text()));
 }
 
+std::optional<NumberBox::KeyEdit> NumberBox::TwoDecimalKey(const QString& text, int cursor,
+                                                           int selectionStart, int selectionLength,
+                                                           int key, const QString& typed) {
+    static const QRegularExpression twoDecimals("^[0-9]*\\.[0-9]{2}$");
+    if (!twoDecimals.match(text).hasMatch()) return std::nullopt;
+    const int point = static_cast<int>(text.indexOf('.'));
+    const int size = static_cast<int>(text.size());
+    const auto at = [](QString t, int c) { return KeyEdit{std::move(t), c, c, 0}; };
+    // Deleting [from, from + count) of the whole-number part deletes as usual, unless it would
+    // leave no digit there but zeros (a value below 1): then the whole-number part is selected.
+    const auto deleteInWhole = [&](int from, int count) -> std::optional<KeyEdit> {
+        const QString whole = text.left(point).remove(from, count);
+        if (std::any_of(whole.begin(), whole.end(), [](QChar c) { return c != '0'; }))
+            return std::nullopt;
+        return KeyEdit{text, point, 0, point};
+    };
+    const bool erase = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    if (selectionLength > 0) {
+        if (erase && selectionStart + selectionLength <= point)
+            return deleteInWhole(selectionStart, selectionLength);
+        return std::nullopt;
+    }
+    if (typed == ".") return at(text, point + 1);
+    if (typed.size() == 1 && typed[0].isDigit() && cursor > point) {
+        if (cursor >= size) return at(text, cursor);  // no third decimal
+        QString t = text;
+        t[cursor] = typed[0];
+        return at(t, cursor + 1);
+    }
+    if (key == Qt::Key_Backspace && cursor > 0) {
+        if (cursor == point + 1) return at(text, point);
+        if (cursor > point + 1) {
+            QString t = text;
+            t[cursor - 1] = '0';
+            return at(t, cursor - 1);
+        }
+        return deleteInWhole(cursor - 1, 1);
+    }
+    if (key == Qt::Key_Delete && cursor < size) {
+        if (cursor == point) return at(text, point + 1);
+        if (cursor > point) {
+            QString t = text;
+            t[cursor] = '0';
+            return at(t, cursor + 1);
+        }
+        return deleteInWhole(cursor, 1);
+    }
+    return std::nullopt;
+}
+
 void NumberBox::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (twoDecimals_ && !isReadOnly() && mods == Qt::NoModifier) {
+        const int selected = static_cast<int>(selectedText().size());
+        if (auto edit = TwoDecimalKey(text(), cursorPosition(), selected ? selectionStart() : 0,
+                                      selected, event->key(), event->text())) {
+            event->accept();
+            userEdit([&] {
+                if (edit->text != text()) {
+                    // One edit, as typing it would be: its change handler runs once, and
+                    // Undo takes it back.
+                    setSelection(0, static_cast<int>(text().size()));
+                    insert(edit->text);
+                }
+            });
+            if (edit->text != text()) return;  // the change handler rewrote it
+            if (edit->selectionLength > 0)
+                setSelection(edit->selectionStart, edit->selectionLength);
+            else
+                setCursorPosition(edit->cursor);
+            return;
+        }
+    }
     userEdit([&] { QLineEdit::keyPressEvent(event); });
 }
 void NumberBox::inputMethodEvent(QInputMethodEvent* event) {
@@ -90,7 +169,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect rect, QFrame::Shadow 
     return p;
 }
 
-QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, QRect rect,
+NumberBox* MakeTextBox(QWidget* parent, const char* name, const QString& text, QRect rect,
                        const QFont& font, Qt::Alignment align) {
     auto* box = new NumberBox(text, parent);
     box->setObjectName(name);

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace tempolan {
 
@@ -32,6 +33,33 @@ class NumberBox : public QLineEdit {
     // is rewritten to `rewritten`.
     static int CursorAfterRewrite(const QString& typed, int cursor, const QString& rewritten);
 
+    // A box whose text the program always writes with two decimals (the tempo, the song
+    // length): while it shows such a number, keys edit it as a box with a fixed point. A "."
+    // moves the cursor just past the point; a digit typed in the decimals replaces the digit
+    // after the cursor (none is added past the second); Backspace or Delete next to the point
+    // steps over it and, in the decimals, clears the digit to 0; in the whole-number part they
+    // delete as usual, but one that would leave no whole number (or only zeros) selects the
+    // whole-number part instead, so that the next digit replaces it and no out-of-range value
+    // ever passes through the box.
+    void setTwoDecimals(bool on) { twoDecimals_ = on; }
+
+    // The program's own write: as QLineEdit::setText, but the same text again leaves the box
+    // as it is, its cursor and view included (QLineEdit would move the cursor to the end, and
+    // a number longer than the box would show its tail). The windows write their number boxes
+    // through this.
+    void setText(const QString& text);
+
+    // What a key does to such a box: the text and cursor after it, with the selection that
+    // follows (start, length; length 0 for none), or nothing when the key edits as usual.
+    struct KeyEdit {
+        QString text;
+        int cursor = 0;
+        int selectionStart = 0;
+        int selectionLength = 0;
+    };
+    static std::optional<KeyEdit> TwoDecimalKey(const QString& text, int cursor, int selectionStart,
+                                                int selectionLength, int key, const QString& typed);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -43,6 +71,7 @@ class NumberBox : public QLineEdit {
     template <class Edit>
     void userEdit(Edit&& edit);
 
+    bool twoDecimals_ = false;
     bool typing_ = false;  // inside an event of the user's that may edit the text
     bool edited_ = false;  // ... which did edit it, leaving typed_ with the cursor at typedAt_
     QString typed_;
@@ -50,7 +79,7 @@ class NumberBox : public QLineEdit {
 };
 
 // A frameless text box.
-QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, QRect rect,
+NumberBox* MakeTextBox(QWidget* parent, const char* name, const QString& text, QRect rect,
                        const QFont& font, Qt::Alignment align);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
                         const QString& tip = {});
