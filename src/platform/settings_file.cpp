@@ -387,13 +387,11 @@ bool SettingsFile::write(std::initializer_list<RecordWrite> writes) {
         written = written && WriteAll(out, reinterpret_cast<const char*>(bytes.data.data()),
                                       bytes.len, RecordOffset(w.n));
     }
+    written = written && ::ftruncate(out, size) == 0;
+    // Root saving a user's file leaves it the user's.
+    if (written && ::geteuid() == 0) written = ::fchown(out, st.st_uid, st.st_gid) == 0;
     // The sync is where a disk that allocates late reports that it is full.
-    written = written && ::ftruncate(out, size) == 0 && ::fchmod(out, st.st_mode & 07777) == 0 &&
-              ::fsync(out) == 0;
-    if (written && geteuid() == 0) {
-        // Root saving a user's file leaves it the user's.
-        if (::fchown(out, st.st_uid, st.st_gid) != 0) written = false;
-    }
+    written = written && ::fchmod(out, st.st_mode & 07777) == 0 && ::fsync(out) == 0;
     struct stat now {};
     written = written && ::stat(target.c_str(), &now) == 0 && SameFile(now, st) &&
               ::rename(scratch.c_str(), target.c_str()) == 0;
