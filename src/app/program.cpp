@@ -106,6 +106,11 @@ void Program::loadSettings() {
     // The first touch of each window that takes the colours creates it, hidden.
     applyDisplayPrefs();
     tempoSource.apply(stored.TempoSource);
+    const QString notice = settings_->notice();
+    if (!notice.isEmpty() && !settingsNoticeSaid_) {
+        settingsNoticeSaid_ = true;
+        showTip(notice);
+    }
 }
 
 void Program::applyDisplayPrefs() {

@@ -77,11 +77,13 @@ class Program : public ProgramControl {
     TempoSource tempoSource;
 
   private:
-    // Reads the settings file and paints its display preferences on every window.
+    // Reads the settings file and paints its display preferences on every window; says once
+    // in the status line why the settings cannot be kept, when they cannot.
     void loadSettings();
     void applyDisplayPrefs();
 
     AppContext context_;
+    bool settingsNoticeSaid_ = false;
 
   public:
     Forms forms;

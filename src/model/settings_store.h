@@ -17,9 +17,13 @@
 //   Source and Send MIDI Clock), which saveTempoSource() writes at each choice
 //
 // The store holds the program's only handle on the file and opens it around each operation,
-// so no handle stays open between them and no window ever holds one. A file that cannot be
-// opened or written reads as an empty file and turns every save into a false return; the
-// values in use for the run stay as they are. A new record gets its number in
+// so no handle stays open between them and no window ever holds one; the handle's lock makes
+// each operation whole against another running copy of the program sharing the file. A file
+// that cannot be opened or written reads as an empty file and turns every save into a false
+// return; the values in use for the run stay as they are. Where there is no file to keep the
+// settings in (no home folder), or the path leads to something that is not a regular file (a
+// FIFO, a device), the saves are kept for the run instead, so that the About window's reading
+// finds them, and notice() says why they are not kept. A new record gets its number in
 // logic/settings/settings_records.h and its own pair of calls here.
 #pragma once
 
@@ -55,12 +59,17 @@ class SettingsStore {
 
     // The settings file's full path.
     virtual QString location() const = 0;
+    // Why the settings are not kept in a file, for the status line, as the last load() found
+    // it; empty when they are.
+    virtual QString notice() const { return {}; }
     // Whether a handle on the file is open now (only ever inside an operation).
     virtual bool isOpen() const = 0;
 };
 
 // The store over the settings file: in appFolder when it can be written, else in
-// configFolder (created when missing).
+// configFolder (created when missing, and seeded with a file beside the program); with an
+// empty configFolder, the file beside the program read only, or none. Scratch files that
+// killed saves left beside the file are cleared away.
 std::unique_ptr<SettingsStore> MakeFileSettingsStore(const QString& appFolder,
                                                      const QString& configFolder);
 

@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileDialog>
@@ -26,8 +28,29 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// Whether the PDF file at path reached the disk whole: synced (where a disk that allocates late
+// reports that it is full), not empty, and ending in the trailer's "%%EOF". Qt's PDF engine
+// does not report failed writes, so a full disk would otherwise pass for a printed page.
+bool PdfComplete(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool whole = ::fsync(fd) == 0 && ::fstat(fd, &st) == 0 && st.st_size > 0;
+    if (whole) {
+        // The trailer's last line, give or take the line ends after it.
+        char tail[32] = {};
+        const off_t from = st.st_size > off_t{sizeof tail} ? st.st_size - off_t{sizeof tail} : 0;
+        const ssize_t got = ::pread(fd, tail, sizeof tail, from);
+        whole =
+            got > 0 && QByteArray(tail, static_cast<qsizetype>(got)).trimmed().endsWith("%%EOF");
+    }
+    ::close(fd);
+    return whole;
+}
+
 // One job over QPrinter. A PDF job writes into a scratch file beside its target and moves it
-// into place only when the job ends, so an abandoned or failed job leaves no file behind.
+// into place only when the job ends and the file is found whole, so an abandoned or failed job
+// (a full disk among them) leaves no file behind, and a file it would have replaced as it was.
 class QtPrinter final : public Printer {
   public:
     explicit QtPrinter(const QString& documentName) : printer_(QPrinter::HighResolution) {
@@ -100,8 +123,11 @@ class QtPrinter final : public Printer {
         struct stat replaced {};
         mode_t mode = 0666 & ~CurrentUmask();
         if (::stat(target.constData(), &replaced) == 0) mode = replaced.st_mode & 07777;
-        if (::chmod(scratch.constData(), mode) != 0) return false;
-        if (::rename(scratch.constData(), target.constData()) != 0) return false;
+        if (!PdfComplete(scratch) || ::chmod(scratch.constData(), mode) != 0 ||
+            ::rename(scratch.constData(), target.constData()) != 0) {
+            scratch_->remove();
+            return false;
+        }
         scratch_->setAutoRemove(false);
         return true;
     }

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "broken_print.h"
+#include "file_size_limit.h"
 #include "logic/help/help_page.h"
 #include "logic/help/topic_file.h"
 #include "pdf_text.h"
@@ -548,6 +549,31 @@ class HelpTest : public ShownProgramTest {
             QVERIFY(!Control<QPushButton>("CMBox", "CanclBtn")->isVisible());
             QCOMPARE(Title(), QString("Using Tempolan Pro"));  // the viewer stays as it was
         }
+    }
+
+    // Print Topic over an existing file on a full disk: the old file keeps every byte, no
+    // scratch file stays beside it, and the message box says that printing failed.
+    void printOnAFullDisk_keepsTheOldFileAndSaysSo() {
+        const QString path = scratch_.filePath("help.pdf");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old topic") == 13);
+        }
+        restartWith(MakePdfPrintService(path));
+        open();
+        press("UsingHelpLbl");
+        {
+            FileSizeLimit full(0);
+            click("SSCommand4");
+        }
+        QCOMPARE(messageShown(),
+                 QString("There was an error printing the help topic 'Using Tempolan Pro'."));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old topic"));
+        QCOMPARE(QDir(scratch_.path()).entryList({"*.pdf"}, QDir::Files | QDir::Hidden),
+                 QStringList{"help.pdf"});
+        QFile::remove(path);
     }
 
     // The "Contents" heading repeats the opening steps; About shows the About window.

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "broken_print.h"
+#include "file_size_limit.h"
 #include "logic/help/topic_file.h"
 #include "pdf_text.h"
 #include "ui_support.h"
@@ -366,6 +367,30 @@ class PrintFailureTest : public QObject {
             QVERIFY(DialogGone());
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
         }
+    }
+
+    // The chart printed over an existing file on a full disk: the old file keeps every byte,
+    // no scratch file stays beside it, and the message box says that printing failed.
+    void fullDisk_keepsTheOldFileAndSaysSo() {
+        ProgramRun run;
+        const QString path = run.printedPath();
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old page") == 12);
+        }
+        showMain();
+        OpenFromMenu();
+        {
+            FileSizeLimit full(0);
+            Print();
+        }
+        QCOMPARE(BoxText(), QString("There was a data printing error."));
+        QVERIFY(DialogGone());
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old page"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList({"*.pdf"}, QDir::Files | QDir::Hidden),
+                 QStringList{"printed.pdf"});
     }
 
     // No printer on the system: the page goes into the PDF file the user names, and is drawn

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "file_size_limit.h"
 #include "pdf_text.h"
 
 using namespace tempolan;
@@ -69,6 +70,41 @@ class PrinterTest : public QObject {
             MakePdfPrintService(dir.filePath("missing/page.pdf"))->begin(nullptr, "Page", &outcome);
         QVERIFY(!none);
         QCOMPARE(outcome, PrintService::Outcome::Failed);
+    }
+
+    // A page printed over an existing file on a full disk: with no room at all, and with
+    // room for the start of the page only. The job fails, the old file keeps every byte, and
+    // no scratch file is left.
+    void fullDisk_failsAndLeavesTheOldFileAsItWas() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("song.pdf");
+        QByteArray old;
+        {
+            PrintService::Outcome outcome{};
+            auto job = MakePdfPrintService(path)->begin(nullptr, "Song", &outcome);
+            job->printLine("The old page");
+            QVERIFY(job->end());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            old = f.readAll();
+        }
+        for (const rlim_t room : {rlim_t{0}, rlim_t{2000}}) {
+            PrintService::Outcome outcome{};
+            auto job = MakePdfPrintService(path)->begin(nullptr, "Song", &outcome);
+            QCOMPARE(outcome, PrintService::Outcome::Started);
+            for (int i = 0; i < 40; ++i) job->printLine(QString("A new line %1").arg(i));
+            bool ended = false;
+            {
+                FileSizeLimit full(room);
+                ended = job->end();
+            }
+            QVERIFY2(!ended, qPrintable(QString("room for %1 bytes").arg(room)));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), old);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"song.pdf"});
+        }
     }
 
     // With no printer, the save dialog offers "<name>.pdf"; what the user accepts is printed,

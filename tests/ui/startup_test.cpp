@@ -1,6 +1,13 @@
 // Start-up, the message box and the end of the program, driven as a user would.
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QScrollBar>
 #include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "model/memory_settings_store.h"
@@ -213,6 +220,129 @@ class StartupTest : public QObject {
         QVERIFY(!QFile::exists(prefix.filePath("bin/tempolan.ini")));
         QVERIFY(QFile::exists(configFile));
         qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A settings file beside a program whose folder cannot be written is read, and seeds the
+    // user's file, where the saves go from then on; the file beside the program stays as it was.
+    void fileBesideAReadOnlyProgram_seedsTheUsersFile() {
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        const QString configFile = home.filePath("config/tempolan/tempolan.ini");
+        QTemporaryDir program;
+        QByteArray beside;
+        PutRecord(beside, 1, 2, 57);
+        PutRecord(beside, 3, 3, 65280);
+        {
+            QFile f(program.filePath("tempolan.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(beside) == beside.size());
+        }
+        QVERIFY(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
+        {
+            ProgramRun::Options options;
+            options.folder = program.path();
+            ProgramRun run(std::move(options));
+            QCOMPARE(App().state.Tools.TapTrim, 57);
+            QCOMPARE(App().state.Prefs.DisplayBackColour, 65280);
+            App().forms.get("TapTrimFrm");
+            Control<QScrollBar>("TapTrimFrm", "HScroll1")->setValue(55);
+        }
+        QFile users(configFile);
+        QVERIFY(users.open(QIODevice::ReadOnly));
+        const QByteArray saved = users.readAll();
+        QCOMPARE(saved.mid(0, 4), QByteArray("\x02\x00\x37\x00", 4));  // the new trim, 55
+        QCOMPARE(saved.mid(2 * kRecordSize, 6), beside.mid(2 * kRecordSize, 6));
+        QFile::setPermissions(program.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile kept(program.filePath("tempolan.ini"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), beside);
+        // The next start reads the user's file.
+        QVERIFY(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
+        {
+            ProgramRun::Options options;
+            options.folder = program.path();
+            ProgramRun run(std::move(options));
+            QCOMPARE(App().state.Tools.TapTrim, 55);
+        }
+        QFile::setPermissions(program.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Where the settings cannot be kept, a path leading to a FIFO or no home folder at all,
+    // the program starts on the defaults, says why once in the status line, and keeps what is
+    // saved for the run: the About window's reading finds it. A FIFO stays a FIFO.
+    void settingsThatCannotBeKept_saySoOnceAndLastTheRun() {
+        QTemporaryDir fifoFolder;
+        const QString fifo = fifoFolder.filePath("tempolan.ini");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+        QTemporaryDir readOnly;
+        QVERIFY(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const bool strayBefore = QFile::exists("tempolan.ini");
+        for (const bool noHome : {false, true}) {
+            ProgramRun::Options options;
+            if (noHome)
+                options.store = MakeFileSettingsStore(readOnly.path(), QString());
+            else
+                options.folder = fifoFolder.path();
+            ProgramRun run(std::move(options));
+            auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+            QCOMPARE(status->text(),
+                     noHome ? QString(" No home folder: the settings are the defaults and "
+                                      "cannot be kept.")
+                            : " The settings cannot be kept in " + fifo +
+                                  ", which is not a regular file.");
+            QCOMPARE(App().state.Tools.TapTrim, 60);
+            DisplayPrefs prefs = App().state.Prefs;
+            prefs.DisplayBackColour = 65280;
+            QVERIFY(!App().settings().savePrefs(prefs));
+            App().showTip(" Something else");
+            QTest::keyClick(Window("SplashFrm"), Qt::Key_A);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            App().showAbout();
+            QCOMPARE(App().state.Prefs.DisplayBackColour, 65280);
+            QCOMPARE(status->text(), QString(" Something else"));  // said once
+        }
+        QFileInfo node(fifo);
+        QVERIFY(!node.isFile() && node.exists());
+        QVERIFY(QDir(fifoFolder.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                               QDir::System) == QStringList{"tempolan.ini"});
+        QCOMPARE(QFile::exists("tempolan.ini"), strayBefore);  // nothing in the working folder
+        QFile::setPermissions(readOnly.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A save killed on its way leaves a scratch file "tempolan.ini.XXXXXX" beside the file: the
+    // next start removes those over a minute old that no save holds, and nothing else.
+    void scratchFilesOfKilledSaves_goAtTheNextStart() {
+        namespace fs = std::filesystem;
+        QTemporaryDir folder;
+        const fs::path dir = folder.path().toStdString();
+        const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+        const struct {
+            const char* name;
+            bool old, goes;
+        } cases[] = {{"tempolan.ini.a1B2c3", true, true},   {"tempolan.ini.Zz9Yy8", true, false},
+                     {"tempolan.ini.Qq1Ww2", false, false}, {"tempolan.ini.bak", true, false},
+                     {"tempolan.ini.abcdefg", true, false}, {"other.ini.abcdef", true, false}};
+        for (const auto& c : cases) {
+            std::ofstream(dir / c.name) << "scratch";
+            if (c.old) fs::last_write_time(dir / c.name, old);
+        }
+        fs::create_symlink(dir / "other.ini.abcdef", dir / "tempolan.ini.Lk3Lk3");
+        // A save of another running program is writing this one.
+        const int held = ::open((dir / "tempolan.ini.Zz9Yy8").c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        {
+            ProgramRun::Options options;
+            options.folder = folder.path();
+            ProgramRun run(std::move(options));
+        }
+        ::close(held);
+        for (const auto& c : cases) QVERIFY2(fs::exists(dir / c.name) != c.goes, c.name);
+        QVERIFY(fs::is_symlink(dir / "tempolan.ini.Lk3Lk3"));
+        QVERIFY(fs::is_regular_file(dir / "tempolan.ini"));
     }
 
     // Start-up writes the colours and the tempo into Chord Cue, which comes into being hidden,

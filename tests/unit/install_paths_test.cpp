@@ -3,6 +3,8 @@
 #include "platform/install_paths.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -47,6 +49,33 @@ TEST(InstallPaths, userConfigFolder_takesOnlyAnAbsoluteXdgConfigHome) {
             qunsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(UserConfigFolder(), c.folder) << (c.xdg ? c.xdg : "unset");
     }
+    qputenv("HOME", home);
+    if (config.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+}
+
+// With HOME unset or empty the home comes from the password database, never the root of the
+// file system; with no home there either there is no folder at all.
+TEST(InstallPaths, userConfigFolder_withoutHome_takesThePasswordDatabasesOrNone) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_dir && fs::is_directory(entry->pw_dir));
+    const std::string own = fs::path(entry->pw_dir).lexically_normal().string();
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(value ? "empty" : "unset");
+        if (value)
+            qputenv("HOME", value);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(UserConfigFolder(), (own == "/" ? "" : own) + "/.config/tempolan/");
+        EXPECT_EQ(UserConfigFolder([] { return std::string(); }), "");
+    }
+    qputenv("XDG_CONFIG_HOME", "/srv/conf");  // still the first choice
+    EXPECT_EQ(UserConfigFolder([] { return std::string(); }), "/srv/conf/tempolan/");
     qputenv("HOME", home);
     if (config.isNull())
         qunsetenv("XDG_CONFIG_HOME");

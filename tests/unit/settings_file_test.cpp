@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,4 +217,149 @@ TEST_F(SettingsFileTest, writeRecords_writesAllTogether) {
     EXPECT_TRUE(file_.read(4).isEmpty());  // a bad record number writes none of them
     file_.close();
     EXPECT_EQ(fs::file_size(file()), 6u * kRecordSize);
+}
+
+// Only a regular file is opened. A path that leads to a FIFO or a device, directly or through a
+// link, is neither read nor written, and the node stays what it was; a link to a regular file
+// elsewhere is followed, its target replaced in its own folder, and the link stays a link.
+TEST_F(SettingsFileTest, linksAreFollowed_toARegularFileOnly) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path fifo = elsewhere / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // A device of the tests' own (the numbers of /dev/null), where the machine allows it; a
+    // folder mounted nodev then refuses to open it, which also writes nothing.
+    const fs::path device = elsewhere / "null";
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    const struct {
+        const char* name;
+        fs::path node;  // what the settings path leads to
+        bool link;
+    } cases[] = {{"a FIFO", fifo, false},
+                 {"a link to a FIFO", fifo, true},
+                 {"a link to a device", device, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.node == device && !haveDevice) continue;
+        fs::remove(file());
+        if (c.link)
+            fs::create_symlink(c.node, file());
+        else
+            fs::rename(c.node, file());
+        const fs::path node = c.link ? c.node : file();
+        const fs::file_type type = fs::status(node).type();
+        file_.open();
+        EXPECT_TRUE(file_.read(1).isEmpty());
+        EXPECT_FALSE(file_.write(1, TaggedValue::Int16(60)));
+        file_.close();
+        EXPECT_EQ(fs::status(node).type(), type);
+        EXPECT_EQ(fs::symlink_status(file()).type(),
+                  c.link ? fs::file_type::symlink : fs::file_type::fifo);
+        if (!c.link) fs::rename(file(), c.node);
+    }
+    // Nothing left beside the settings path: only the last link and the other folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2);
+
+    // A link to a regular file in another folder.
+    fs::remove(file());
+    const fs::path target = elsewhere / "settings.dat";
+    {
+        std::vector<unsigned char> b(3 * kRecordSize, 0xAB);
+        std::ofstream(target, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    fs::create_symlink(target, file());
+    ASSERT_TRUE(file_.open());
+    EXPECT_TRUE(file_.write(1, TaggedValue::Int16(61)));
+    file_.close();
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(fs::read_symlink(file()), target);
+    std::ifstream in(target, std::ios::binary);
+    const std::vector<unsigned char> after{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(after.size(), 3u * kRecordSize);
+    EXPECT_EQ(after[2], 61);
+    EXPECT_EQ(after[4], 0xAB);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), haveDevice ? 3 : 2);
+}
+
+// A file whose permissions let nobody write is read, and never rewritten, not even by root.
+TEST_F(SettingsFileTest, readOnlyFile_isReadButNeverRewritten) {
+    std::vector<unsigned char> before(kRecordSize, 0);
+    before[0] = 2;
+    before[2] = 57;
+    writeBytes(before);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(file_.open());
+    EXPECT_EQ(file_.read(1).value, 57);
+    EXPECT_TRUE(file_.write(1, TaggedValue::Int16(57)));  // no change: nothing to write
+    EXPECT_FALSE(file_.write(1, TaggedValue::Int16(60)));
+    EXPECT_FALSE(file_.write(3, TaggedValue::Int32(1)));
+    EXPECT_EQ(file_.read(1).value, 57);
+    file_.close();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(fs::status(file()).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
+}
+
+// Two programs saving into one file, one its tap calibration (record 1), the other its display
+// preferences (records 3 to 7), each opening the file, checking that its last save is still
+// there, saving anew and closing, as the settings store does. No save undoes the other's, and
+// every reading finds whole records.
+TEST_F(SettingsFileTest, twoProcessesSaving_neverUndoEachOther) {
+    constexpr int kRounds = 400;
+    int report[2] = {-1, -1};
+    ASSERT_EQ(pipe(report), 0);
+    pid_t children[2] = {};
+    for (int who = 0; who < 2; ++who) {
+        children[who] = fork();
+        ASSERT_GE(children[who], 0);
+        if (children[who] != 0) continue;
+        SettingsFile own(file().string());
+        int undone = 0;
+        int torn = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            own.open();
+            const TaggedValue mine = own.read(who == 0 ? 1 : 3);
+            const TaggedValue theirs = own.read(who == 0 ? 3 : 1);
+            if (round > 1 && mine.value != round - 1) ++undone;
+            if (!theirs.isEmpty() && theirs.tag != (who == 0 ? Tag::Int32 : Tag::Int16)) ++torn;
+            if (who == 0) {
+                own.write(1, TaggedValue::Int16(static_cast<std::int16_t>(round)));
+            } else {
+                own.write({{3, TaggedValue::Int32(round)},
+                           {4, TaggedValue::Int32(round)},
+                           {5, TaggedValue::Int32(round)},
+                           {6, TaggedValue::Int16(1)},
+                           {7, TaggedValue::Int32(round)}});
+            }
+            own.close();
+        }
+        const int counts[2] = {undone, torn};
+        const bool sent = ::write(report[1], counts, sizeof counts) == sizeof counts;
+        _exit(sent ? 0 : 1);
+    }
+    close(report[1]);
+    int undone = 0;
+    int torn = 0;
+    for (int who = 0; who < 2; ++who) {
+        int status = 0;
+        ASSERT_EQ(waitpid(children[who], &status, 0), children[who]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        int counts[2] = {};
+        ASSERT_EQ(::read(report[0], counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
+        undone += counts[0];
+        torn += counts[1];
+    }
+    close(report[0]);
+    std::printf("%d of %d saves undone, %d torn readings\n", undone, 2 * kRounds, torn);
+    EXPECT_EQ(undone, 0);
+    EXPECT_EQ(torn, 0);
+    ASSERT_TRUE(file_.open());
+    EXPECT_EQ(file_.read(1).value, kRounds);
+    EXPECT_EQ(file_.read(7).value, kRounds);
+    file_.close();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);  // no scratch file left
 }
