@@ -42,6 +42,8 @@ Program::Program(StartOptions options)
       context_{forms,   timing,  metronome,  midiSession, state,      *midi_,
                *sound_, *print_, *settings_, *this,       tempoSource},
       forms(context_) {
+    tempoSource.setTransportReader(options.transport ? std::move(options.transport)
+                                                     : MakeJackTransportReader());
     state.Folders.AppFolder = FolderOf(options.appFolder);
     state.Folders.SoundFolder = SoundFolderFor(state.Folders.AppFolder);
     if (!QFile::exists(state.Folders.SoundFolder + "a.wav") ||

@@ -20,6 +20,7 @@
 #include "model/settings_store.h"
 #include "model/tempo_source.h"
 #include "model/timing_model.h"
+#include "platform/jack_transport.h"
 #include "platform/midi_backend.h"
 #include "platform/printer.h"
 #include "platform/sound_player.h"
@@ -35,6 +36,7 @@ struct StartOptions {
     std::unique_ptr<PrintService> print;  // empty: the default printer, or a PDF file
     // empty: the settings file in the program's folder, or the user's configuration folder
     std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<TransportReader> transport;  // empty: the real JACK transport
 
     static StartOptions InFolder(const QString& folder) {
         StartOptions options;

@@ -80,7 +80,8 @@ bool MidiSession::outputOpen() {
 
 void MidiSession::send(const MidiMessage& message, std::int64_t dueNs) {
     use();
-    lastSent_ = message;
+    // One the output refuses (a value out of range) never goes out, so it is not the last sent.
+    if (!ShortMessage(message.status, message.data1, message.data2).empty()) lastSent_ = message;
     out_->send(message.status, message.data1, message.data2, dueNs);
 }
 

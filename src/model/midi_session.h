@@ -13,8 +13,10 @@
 //
 // The first call that uses the ports runs the first-use hook once, before it goes on; the
 // program brings the MIDI setup window into being there, whose load lists the devices, opens
-// the ports on its defaults and starts the input. A message with a byte outside its range is
-// dropped by the output port; sending through a closed port does nothing.
+// the ports on its defaults and starts the input. The input port takes whole, defined short
+// messages only (a bare status or an undefined one never arrives). A message with a byte
+// outside its range is dropped by the output port and is not the last message sent; sending
+// through a closed port does nothing.
 #pragma once
 
 #include <QObject>
@@ -107,6 +109,8 @@ class MidiSession : public QObject {
     // A Note Off on the channel for the note and velocity of the last message sent, whoever
     // sent it.
     void releaseLastNote(int channel);
+    // The last message sent whose values the output takes (also while it is closed): one with a
+    // value out of range is refused and leaves the one before.
     const MidiMessage& lastSent() const { return lastSent_; }
     // A system real-time byte (0xF8 to 0xFF) at its due time, through an open output only.
     // It leaves the last message sent as it was: it falls between the messages, not in their

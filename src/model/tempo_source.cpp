@@ -114,8 +114,7 @@ void TempoSource::FollowT_Timer() {
 }
 
 void TempoSource::followTransport() {
-    if (!transport_) transport_ = MakeJackTransportReader();
-    const TransportReading r = transport_->read();
+    const TransportReading r = transport_ ? transport_->read() : TransportReading{};
     if (!r.server || !r.bbt) {
         say(r.server ? tempo_msg::kNoTimebaseMaster : tempo_msg::kNoJackServer);
         lastBeat_.reset();

@@ -57,8 +57,8 @@ class TempoSource : public QObject {
     void apply(TempoSourceSetting setting);
     TempoSourceSetting setting() const { return {static_cast<int>(source_), sendClock_}; }
 
-    // The hooks: where clock goes out, and what reads the JACK transport (made on first use
-    // when unset).
+    // The hooks: where clock goes out, and what reads the JACK transport (the composition
+    // root hands it in; unset, no JACK server is found).
     void setClockOutput(ClockOutput output) { output_ = std::move(output); }
     void setTransportReader(std::unique_ptr<TransportReader> reader);
 

@@ -1,5 +1,6 @@
 #include "platform/calculator.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +17,11 @@ namespace tempolan {
 namespace {
 
 // Starts program detached, as QProcess::startDetached does (a session of its own, a child of
-// init once started), but with standard input, output and error as its only descriptors: the
-// program's others (the MIDI and sound libraries' sockets to a JACK server among them) would
-// otherwise stay open in it for as long as it runs, and keep the program's JACK clients on the
-// server after the program ended. (QProcess::startDetached passes every descriptor on and, in
+// init once started), but with /dev/null for its standard input, output and error and no other
+// descriptors: the program's (its terminal or the pipe it was started with, the MIDI and sound
+// libraries' sockets to a JACK server) would otherwise stay open in it for as long as it runs,
+// holding the pipe open for whoever reads it and the program's JACK clients on the server
+// after the program ended. (QProcess::startDetached passes every descriptor on and, in
 // this Qt, runs no child process modifier.) A short-lived middle process starts it and ends, so
 // nothing is left to reap; between fork and _exit it makes only the posix_spawn call, whose
 // arguments are all prepared before the fork.
@@ -29,6 +31,9 @@ bool StartDetachedWithStandardDescriptorsOnly(const QString& program) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

@@ -11,10 +11,11 @@ namespace tempolan {
 QStringList DesktopCalculators();
 
 // Starts the first of names found on the PATH (a name with a folder is taken as it is),
-// detached. It inherits standard input, output and error only: every other descriptor of the
-// program (the MIDI and sound libraries' connections to a JACK server among them) is closed
-// as it starts, so that a calculator left running never keeps them open after the program
-// ends. False when none was found or none could be started.
+// detached, with /dev/null for its standard input, output and error and none of the program's
+// other descriptors (the MIDI and sound libraries' connections to a JACK server among them),
+// so that a calculator left running never holds the program's terminal, a pipe it writes to
+// or its connections after the program ends. False when none was found or none could be
+// started.
 bool StartDesktopCalculator(const QStringList& names = DesktopCalculators());
 
 // The system folder the calculator is started from, with a trailing "/": the folder of the

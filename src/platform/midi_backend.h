@@ -21,13 +21,35 @@ class TimerClock;
 // One MIDI message, as bytes.
 using MidiBytes = std::vector<unsigned char>;
 
+// How many bytes the short message a status byte begins has, the status included: 1 to 3; 0
+// for a byte that begins none (a data byte, SysEx and its end, the undefined F4, F5, F9, FD).
+constexpr std::size_t ShortMessageLength(int status) {
+    if (status < 0x80 || status > 0xFF) return 0;
+    if (status < 0xC0 || (status >= 0xE0 && status < 0xF0) || status == 0xF2) return 3;
+    if (status < 0xE0 || status == 0xF1 || status == 0xF3) return 2;
+    switch (status) {
+        case 0xF6:
+        case 0xF8:
+        case 0xFA:
+        case 0xFB:
+        case 0xFC:
+        case 0xFE:
+        case 0xFF:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 // What arrives at the program's MIDI input on its way from the backend's thread to the
 // interface thread: a ring of a fixed number of short messages that one thread fills and one
 // thread empties, and a wake-up the interface thread watches (an eventfd, readable while
 // something waits). Filling the ring and waking the interface thread neither lock nor
 // allocate, so a backend does both straight from a real-time thread (JACK's process
-// callback). A message longer than three bytes (SysEx) is skipped; one that arrives while the
-// ring is full or while the input is stopped is dropped.
+// callback). Only whole short messages are taken: one longer than three bytes (SysEx), one
+// shorter than its status calls for (a bare Note On), one with no status byte first and one of
+// an undefined status are skipped, and bytes beyond the message's own length are left out. One
+// that arrives while the ring is full or while the input is stopped is dropped.
 class MidiInputQueue {
   public:
     struct Message {

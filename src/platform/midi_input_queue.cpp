@@ -19,12 +19,14 @@ MidiInputQueue::~MidiInputQueue() {
 void MidiInputQueue::push(const unsigned char* bytes, std::size_t size, std::int64_t timeNs,
                           std::int64_t clockNs) {
     if (size == 0 || size > 3 || !accepting_.load(std::memory_order_relaxed)) return;
+    const std::size_t length = ShortMessageLength(bytes[0]);
+    if (length == 0 || size < length) return;
     const std::size_t w = write_.load(std::memory_order_relaxed);
     if (w - read_.load(std::memory_order_acquire) >= kCapacity) return;  // full
     Message& m = ring_[w % kCapacity];
     m.status = bytes[0];
-    m.data1 = size > 1 ? bytes[1] : 0;
-    m.data2 = size > 2 ? bytes[2] : 0;
+    m.data1 = length > 1 ? bytes[1] : 0;
+    m.data2 = length > 2 ? bytes[2] : 0;
     m.timeNs = timeNs != 0 ? timeNs : SteadyNowNs();
     m.clockNs = clockNs != 0 ? clockNs : m.timeNs;
     write_.store(w + 1, std::memory_order_release);

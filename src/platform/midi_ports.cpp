@@ -6,11 +6,8 @@ namespace tempolan {
 
 std::vector<unsigned char> ShortMessage(int status, int data1, int data2) {
     auto inRange = [](int v) { return v >= 0 && v <= 127; };
-    if (status < 128 || status > 255) return {};
-    std::size_t length = 3;
-    if ((status >= 0xC0 && status <= 0xDF) || status == 0xF1 || status == 0xF3) length = 2;
-    if (status == 0xF6 || status >= 0xF8) length = 1;
-    if (status == 0xF0 || status == 0xF7 || status == 0xF4 || status == 0xF5) return {};
+    const std::size_t length = ShortMessageLength(status);
+    if (length == 0) return {};
     if (length >= 2 && !inRange(data1)) return {};
     if (length == 3 && !inRange(data2)) return {};
     std::vector<unsigned char> bytes{static_cast<unsigned char>(status),

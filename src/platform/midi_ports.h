@@ -2,8 +2,8 @@
 //
 // The output port's send() puts a status and two data values on the wire as one short message
 // whose length follows its status (a program change is two bytes). A message with a byte
-// outside its range (data outside 0 to 127, a status below 128) is dropped, never sent: a
-// stray byte would corrupt the receiver's MIDI stream.
+// outside its range (data outside 0 to 127, a status below 128) or of an undefined status (F4,
+// F5, F9, FD) is dropped, never sent: a stray byte would corrupt the receiver's MIDI stream.
 // The input port queues what arrives on the backend's thread while it is started (a
 // MidiInputQueue: no lock, no allocation on that thread) and raises Message on the interface
 // thread once per wake-up while messages wait; the handler reads the current message and
@@ -61,7 +61,7 @@ class MIDIOutput : public MidiPort {
 };
 
 // The bytes of a short message for a status and two data values, or nothing when a value is
-// outside its range. Exposed for tests.
+// outside its range or the status begins no short message. Exposed for tests.
 std::vector<unsigned char> ShortMessage(int status, int data1, int data2);
 
 class MIDIInput : public MidiPort {

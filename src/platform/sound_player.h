@@ -34,7 +34,9 @@ class SoundPlayer {
     }
     virtual void beep() = 0;
     // Whether a played sound can be heard: false when no sound device could be opened (the
-    // output stream is opened by prepare() or the first play()).
+    // output stream is opened by prepare() or the first play(); one that could not be opened,
+    // or was lost with its JACK server, is tried again by a later call, at most every half
+    // second).
     virtual bool canSound() { return true; }
 };
 

@@ -1,14 +1,19 @@
 // What the tests on the real desktop share: a main() that refuses to run without the X server
-// and window manager scripts/test.sh starts, waits for the window manager, and keys typed on
-// the X server's keyboard (xdotool), which reach whichever window the server gives the focus.
+// and window manager scripts/test.sh starts, waits for the window manager, and puts stand-in
+// calculators first on the test's PATH; and keys typed on the X server's keyboard (xdotool),
+// which reach whichever window the server gives the focus.
 #pragma once
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+
+#include "platform/calculator.h"
 
 namespace tempolan::test {
 
@@ -23,6 +28,40 @@ inline bool Framed(const QWidget* window) {
 inline bool TypeOnDesktop(const QString& keys) {
     return QProcess::execute("xdotool", QStringList{"key", "--clearmodifiers", "--delay", "20"} +
                                             keys.split(' ', Qt::SkipEmptyParts)) == 0;
+}
+
+// The desktop calculator the program starts from its menu: a stand-in of each of the usual
+// names, first on the test's PATH, so that no test starts a real desktop program (which would
+// stay on the desktop, and could hold the test's output open). Each start adds a line to the
+// stand-ins' log.
+class StandInCalculators {
+  public:
+    bool install() {
+        if (!folder_.isValid()) return false;
+        for (const QString& name : DesktopCalculators()) {
+            QFile script(folder_.filePath(name));
+            if (!script.open(QIODevice::WriteOnly)) return false;
+            script.write(QString("#!/bin/sh\necho \"$0\" >> '%1'\n").arg(log()).toUtf8());
+            script.close();
+            if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                return false;
+        }
+        qputenv("PATH", folder_.path().toUtf8() + ":" + qgetenv("PATH"));
+        return true;
+    }
+    // How many times a stand-in was started.
+    int starts() const {
+        QFile file(log());
+        return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+    }
+
+  private:
+    QString log() const { return folder_.filePath("started"); }
+    QTemporaryDir folder_;
+};
+inline StandInCalculators& Calculators() {
+    static StandInCalculators calculators;
+    return calculators;
 }
 
 inline int RunOnDesktop(int argc, char* argv[], QObject& test) {
@@ -44,6 +83,10 @@ inline int RunOnDesktop(int argc, char* argv[], QObject& test) {
         std::fprintf(stderr,
                      "No window manager runs on DISPLAY=%s (scripts/test.sh starts openbox).\n",
                      qPrintable(qEnvironmentVariable("DISPLAY")));
+        return 1;
+    }
+    if (!Calculators().install()) {
+        std::fprintf(stderr, "No folder for the stand-in calculators.\n");
         return 1;
     }
     return QTest::qExec(&test, argc, argv);

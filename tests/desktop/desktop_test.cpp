@@ -215,9 +215,13 @@ class Desktop : public ShownProgramTest {
             tempo->selectAll();
             QTRY_COMPARE(QApplication::focusWidget(), tempo);
             const QString before = tempo->text();
+            const int calculatorStarts = Calculators().starts();
             QSignalSpy triggered(MenuEntry(entry), &QAction::triggered);
             QVERIFY(TypeOnDesktop(key));
             QTRY_VERIFY2_WITH_TIMEOUT(triggered.count() == 1, key, 10000);
+            // The calculator started is the test's stand-in.
+            if (QLatin1String(entry) == "CalculatorMnu")
+                QTRY_COMPARE_WITH_TIMEOUT(Calculators().starts(), calculatorStarts + 1, 10000);
             if (QLatin1String(entry) != "ResetTempoMnu") QCOMPARE(tempo->text(), before);
         }
         CloseAllBut(Main());

@@ -2,7 +2,8 @@
 // heard by a recording client. A click given a moment sounds at that moment plus the fixed
 // latency, on the test server and on a server that runs at another rate than the player's
 // preferred 48 kHz; one given a frame of the server's frame time starts on that frame. A server
-// that goes away leaves the player to open its stream afresh on the next click.
+// that goes away leaves the player to open its stream afresh on the next click, also when a
+// click fell due while no server ran.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -253,6 +254,37 @@ class AudioOverJack : public QObject {
         QVERIFY2(FirstClickHeard(recorder, *player), "no click was heard on the new server");
         std::optional<double> error = ClickError(recorder, *player);
         QVERIFY2(error, "the click was not heard on the new server");
+        QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
+    }
+
+    // A click that fell due while the server was away could not open a stream (the beep stands
+    // in for it meanwhile); once a server runs again, the player's next tries find it, and the
+    // clicks are heard on their moments again.
+    void aClickDueWhileTheServerIsAway_theClicksComeBackWithTheServer() {
+        TestJackServer server;
+        QVERIFY2(server.start("audio-away"), qPrintable(server.failure()));
+        std::unique_ptr<SoundPlayer> player;
+        {
+            JackRecorder recorder;
+            QVERIFY(recorder.open("audio-recorder", true));
+            player = StartPlayer(recorder);
+            QVERIFY2(player, "the player's first click was not heard on the server");
+            const long long lost = JackLossesSoFar().sound;
+            server.process.kill();
+            QVERIFY(server.process.waitForFinished(5000));
+            QTRY_COMPARE(JackLossesSoFar().sound, lost + 2);
+        }
+        QVERIFY2(!player->canSound(), "a click was taken with no server to play it");
+        player->play(ClickFile().toStdString(), 0);
+        QVERIFY2(server.start("audio-away"), qPrintable(server.failure()));
+        JackRecorder recorder;
+        QVERIFY(recorder.open("audio-recorder", true));
+        // Asked at each click, as the metronome asks.
+        QTRY_VERIFY2_WITH_TIMEOUT(player->canSound(), "the player never found the server again",
+                                  3000);
+        QVERIFY2(FirstClickHeard(recorder, *player), "no click was heard on the server again");
+        std::optional<double> error = ClickError(recorder, *player);
+        QVERIFY2(error, "the click was not heard on the server again");
         QVERIFY2(std::fabs(*error) < 1.0, qPrintable(QString("%1 ms off").arg(*error)));
     }
 };

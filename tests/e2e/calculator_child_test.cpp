@@ -1,6 +1,7 @@
-// A calculator started from the program inherits none of the program's JACK connections: the
-// program's MIDI clients leave the server as soon as the program is gone, although the
-// calculator it started keeps running.
+// A calculator started from the program inherits none of the program's descriptors: its
+// standard input, output and error are /dev/null, and the program's MIDI clients leave the
+// JACK server as soon as the program is gone, although the calculator it started keeps
+// running.
 //
 // The program runs in a process of its own (this test program, started again with
 // --program-then-calculator), with its real MIDI ports on a test server; it starts a stand-in
@@ -127,12 +128,49 @@ class CalculatorChild : public QObject {
     }
 };
 
+// The calculator the program starts has /dev/null for its standard input, output and error,
+// so it holds none of the program's: not the terminal, nor the pipe the program's output goes
+// to, whose reader would otherwise wait for the calculator to end.
+class CalculatorDescriptors : public QObject {
+    Q_OBJECT
+  private slots:
+    void standardDescriptorsAreDevNull() {
+        QTemporaryDir folder;
+        const QString report = folder.filePath("descriptors");
+        const QString standIn = folder.filePath("calculator");
+        {
+            QFile script(standIn);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            // (Read in a command substitution, whose output is not the script's own.)
+            script.write(QString("#!/bin/sh\nfds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 "
+                                 "/proc/$$/fd/2)\necho \"$fds\" >'%1.part'\nmv '%1.part' '%1'\n")
+                             .arg(report)
+                             .toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QVERIFY(StartDesktopCalculator({standIn}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 5000);
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QString("/dev/null\n/dev/null\n/dev/null\n"));
+    }
+};
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kProgramMode) == 0)
         return RunProgramThenCalculator(argc, argv);
     QApplication app(argc, argv);
-    CalculatorChild test;
-    return QTest::qExec(&test, argc, argv);
+    int failed = 0;
+    {
+        CalculatorDescriptors test;
+        failed |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        CalculatorChild test;
+        failed |= QTest::qExec(&test, argc, argv);
+    }
+    return failed;
 }
 
 #include "calculator_child_test.moc"

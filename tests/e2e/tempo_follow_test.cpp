@@ -93,6 +93,7 @@ class TempoFollowOverJack : public QObject {
         ProgramRun::Options options;
         options.folder = folder_.path();
         options.midi = MakeRtMidiBackend();
+        options.transport = MakeJackTransportReader();
         run_ = std::make_unique<ProgramRun>(std::move(options));
         QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
         Setup();  // opens the program's own output port and the input

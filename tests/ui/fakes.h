@@ -1,13 +1,17 @@
-// Test doubles for the MIDI system and the sound player: they record what the program sends
-// and plays, and let a test play messages into the input as a keyboard would.
+// Test doubles for the MIDI system, the sound player and the JACK transport: they record what
+// the program sends and plays, let a test play messages into the input as a keyboard would,
+// and give the transport readings a test sets.
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/hitime.h"
+#include "platform/jack_transport.h"
 #include "platform/midi_backend.h"
 #include "platform/sound_player.h"
 
@@ -99,6 +103,26 @@ class FakeSound : public SoundPlayer {
         return onJack;
     }
     void beep() override { ++beeps; }
+};
+
+// In place of the JACK transport: what a test sets; until then no JACK server answers.
+class StandInTransport : public TransportReader {
+  public:
+    TransportReading now;
+    std::int64_t frameZeroNs = 0;  // when the transport's frame 0 was, 0: not known
+    double serverAhead = 0;        // the server's frame time less the transport's frame
+    int reads = 0;
+    TransportReading read() override {
+        ++reads;
+        return now;
+    }
+    std::int64_t steadyNsOf(double frame) override {
+        return frameZeroNs ? frameZeroNs + std::llround(frame / now.frameRate * 1e9) : 0;
+    }
+    std::optional<double> serverFrameOf(double frame) override {
+        if (!frameZeroNs) return std::nullopt;
+        return std::fmod(frame + serverAhead, 4294967296.0);
+    }
 };
 
 }  // namespace tempolan::test

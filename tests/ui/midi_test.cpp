@@ -169,13 +169,15 @@ class MidiTest : public ShownProgramTest {
         ChooseListEntry(Combo("CountCombo"), 0);   // " A -2": note -3
         App().midiSession.playClick(true);
         QCOMPARE(App().midiSession.lastSent().data1, 121);
+        QCOMPARE(App().midiSession.click(false).note, -3);
         App().midiSession.playClick(false);
-        QCOMPARE(App().midiSession.lastSent().data1, -3);
         Combo("DnBtCombo")->setEditText("zz");  // typed over: no chosen entry, note -4
+        QCOMPARE(App().midiSession.click(true).note, -4);
         App().midiSession.playClick(true);
-        QCOMPARE(App().midiSession.lastSent().data1, -4);
-        // Note 121 is a valid byte and goes out; -3 and -4 never reach the wire.
+        // Note 121 is a valid byte and goes out; -3 and -4 never reach the wire, and the note
+        // last sent is still 121.
         QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({153, 121, 100})}));
+        QCOMPARE(App().midiSession.lastSent().data1, 121);
     }
 
     void velocityBoxes_stayWithin0And127() {
@@ -245,6 +247,60 @@ class MidiTest : public ShownProgramTest {
         ProcessInput();
         QVERIFY(midi()->sent.empty());
         QVERIFY(!In<QWidget>("MidiInLED")->isHidden());
+    }
+
+    // A message with no status first, one shorter than its status calls for and one of an
+    // undefined status never arrive: nothing goes out, Chord Cue is told of no note, and the
+    // message taken in last stays. Bytes beyond a message's own length are left out.
+    void input_takesWholeDefinedMessagesOnly() {
+        Setup();
+        midi()->play(B({176, 7, 100}));
+        ProcessInput();
+        midi()->clearSent();
+        QSignalSpy notes(&App().midiSession, &MidiSession::noteMessage);
+        QSignalSpy realtime(&App().midiSession, &MidiSession::realtimeMessage);
+        const MidiBytes dropped[] = {B({0x90}),       B({0x90, 60}), B({0xE0, 1}),      B({0xC0}),
+                                     B({0xF2}),       B({0xF2, 5}),  B({0xF1}),         B({0xF3}),
+                                     B({0x3C, 0x64}), B({0xF4}),     B({0xF5}),         B({0xF9}),
+                                     B({0xFD}),       B({0xF7}),     B({0xF0, 1, 0xF7})};
+        for (const MidiBytes& m : dropped) {
+            midi()->play(m);
+            QVERIFY2(App().midiSession.input().waitingCount() == 0,
+                     QByteArray(reinterpret_cast<const char*>(m.data()),
+                                static_cast<qsizetype>(m.size()))
+                         .toHex(' ')
+                         .constData());
+        }
+        ProcessInput();
+        QVERIFY(midi()->sent.empty());
+        QCOMPARE(notes.size(), 0);
+        QCOMPARE(realtime.size(), 0);
+        QCOMPARE(App().midiSession.lastReceived(), (MidiMessage{176, 7, 100}));
+        midi()->play(B({0xC0, 5, 9}));
+        midi()->play(B({0xF1, 0x21, 0x22}));
+        midi()->play(B({0xF2, 1, 2}));
+        midi()->play(B({0xFE, 3}));
+        ProcessInput();
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({0xC0, 5}), B({0xF1, 0x21}),
+                                                       B({0xF2, 1, 2}), B({0xFE})}));
+        QCOMPARE(App().midiSession.lastReceived(), (MidiMessage{0xFE, 0, 0}));
+    }
+
+    // A Note On with a data byte above 127 comes in and THRU hands it on, but the output
+    // refuses it, so it is not the last message sent: NOTES OFF then sends its 128 Note Offs
+    // with the velocity that went out before.
+    void thru_aRefusedMessageIsNotTheLastSent() {
+        Setup();
+        midi()->play(B({144, 60, 100}));
+        midi()->play(B({0x90, 0x3C, 0xC8}));
+        ProcessInput();
+        QCOMPARE(midi()->sent, (std::vector<MidiBytes>{B({144, 60, 100})}));
+        QCOMPARE(App().midiSession.lastSent(), (MidiMessage{144, 60, 100}));
+        midi()->clearSent();
+        Click("SSCommand1");
+        QCOMPARE(midi()->sent.size(), std::size_t{128});
+        QCOMPARE(midi()->sent.front(), B({128, 0, 100}));
+        QCOMPARE(midi()->sent.back(), B({128, 127, 100}));
     }
 
     void aBurstOf10000Messages_isForwardedInOrder() {

@@ -38,21 +38,6 @@ std::int64_t PlayClocks(FakeMidi* midi, double bpm, int clocks, std::int64_t fro
     return fromNs + static_cast<std::int64_t>(clocks * period);
 }
 
-class StandInTransport : public TransportReader {
-  public:
-    TransportReading now;
-    std::int64_t frameZeroNs = 0;  // when the transport's frame 0 was, 0: not known
-    double serverAhead = 0;        // the server's frame time less the transport's frame
-    TransportReading read() override { return now; }
-    std::int64_t steadyNsOf(double frame) override {
-        return frameZeroNs ? frameZeroNs + std::llround(frame / now.frameRate * 1e9) : 0;
-    }
-    std::optional<double> serverFrameOf(double frame) override {
-        if (!frameZeroNs) return std::nullopt;
-        return std::fmod(frame + serverAhead, 4294967296.0);
-    }
-};
-
 TransportReading Master(double bpm, double beatsPerBar, double beatType) {
     TransportReading r;
     r.server = r.bbt = true;
@@ -89,13 +74,8 @@ class TempoSourceTest : public ShownProgramTest {
     Q_OBJECT
     FakeMidi* midi() { return run_->midi; }
     TempoSource& source() { return App().tempoSource; }
-    // A stand-in in place of the JACK transport.
-    StandInTransport* standInTransport() {
-        auto owned = std::make_unique<StandInTransport>();
-        StandInTransport* transport = owned.get();
-        source().setTransportReader(std::move(owned));
-        return transport;
-    }
+    // The stand-in the program reads in place of the JACK transport.
+    StandInTransport* standInTransport() { return run_->transport; }
     std::vector<MidiBytes> sentClockBytes() {
         std::vector<MidiBytes> realtime;
         for (const MidiBytes& m : midi()->sent)
@@ -393,7 +373,10 @@ class TempoSourceSettingsTest : public QObject {
                                                                  : 0);
             // The specified records still read as written.
             QCOMPARE(App().state.Tools.TapTrim, 60);
+            // Following the transport, the program reads the one it was handed.
+            if (c.checked == std::string("FollowJackMnu")) QVERIFY(run.transport->reads > 0);
         }
+        QVERIFY2(!DeviceModuleLoaded(), "the program reached the real JACK transport");
     }
 };
 

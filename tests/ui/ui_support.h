@@ -2,6 +2,8 @@
 // starts it, and lookups of windows and controls by name.
 #pragma once
 
+#include <link.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
@@ -10,10 +12,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <memory>
 
 #include "app/program.h"
 #include "fakes.h"
+#include "platform/devices/devices.h"
 #include "platform/hitime.h"
 #include "platform/settings_file.h"
 #include "ui/main/main_frm.h"
@@ -72,18 +76,34 @@ inline bool ChooseMidiInput(const std::string& device, QString* offered = nullpt
     return true;
 }
 
+// Whether a device module (the real MIDI or sound system, the JACK transport's reader among
+// them) was loaded into the process: a window test on the doubles never reaches one, nor a
+// real server through it.
+inline bool DeviceModuleLoaded() {
+    auto isModule = [](dl_phdr_info* info, std::size_t, void*) {
+        const char* path = info->dlpi_name ? info->dlpi_name : "";
+        const char* slash = std::strrchr(path, '/');
+        const char* file = slash ? slash + 1 : path;
+        return std::strcmp(file, kMidiModuleFile) == 0 || std::strcmp(file, kSoundModuleFile) == 0
+                   ? 1
+                   : 0;
+    };
+    return dl_iterate_phdr(isModule, nullptr) != 0;
+}
+
 // A program started in a scratch folder exactly as main() starts it, on recording MIDI and
-// sound doubles unless a test hands it others; its timers tick only by hand. Optionally a
-// settings file is laid down first.
+// sound doubles and a stand-in JACK transport unless a test hands it others; its timers tick
+// only by hand. Optionally a settings file is laid down first.
 class ProgramRun {
   public:
     struct Options {
         const QByteArray* settings = nullptr;
-        QString folder;                        // empty: a scratch folder
-        std::unique_ptr<MidiBackend> midi;     // empty: a FakeMidi
-        std::unique_ptr<SoundPlayer> sound;    // empty: a FakeSound
-        std::unique_ptr<PrintService> print;   // empty: every job into printedPath()
-        std::unique_ptr<SettingsStore> store;  // empty: the settings file in the folder
+        QString folder;                              // empty: a scratch folder
+        std::unique_ptr<MidiBackend> midi;           // empty: a FakeMidi
+        std::unique_ptr<SoundPlayer> sound;          // empty: a FakeSound
+        std::unique_ptr<PrintService> print;         // empty: every job into printedPath()
+        std::unique_ptr<SettingsStore> store;        // empty: the settings file in the folder
+        std::unique_ptr<TransportReader> transport;  // empty: a StandInTransport
     };
     explicit ProgramRun(const QByteArray* settings = nullptr)
         : ProgramRun(WithSettings(settings)) {}
@@ -99,11 +119,17 @@ class ProgramRun {
             sound = fake.get();
             options.sound = std::move(fake);
         }
+        if (!options.transport) {
+            auto standIn = std::make_unique<StandInTransport>();
+            transport = standIn.get();
+            options.transport = std::move(standIn);
+        }
         if (!options.print) options.print = MakePdfPrintService(printedPath());
         if (options.settings) writeSettings(*options.settings);
         program_ = std::make_unique<Program>(StartOptions{
             options.folder.isEmpty() ? dir_.path() : options.folder, std::move(options.midi),
-            std::move(options.sound), std::move(options.print), std::move(options.store)});
+            std::move(options.sound), std::move(options.print), std::move(options.store),
+            std::move(options.transport)});
         CurrentProgram() = program_.get();
         program_->start();
     }
@@ -120,6 +146,7 @@ class ProgramRun {
 
     FakeMidi* midi = nullptr;  // the doubles, when the run made them
     FakeSound* sound = nullptr;
+    StandInTransport* transport = nullptr;
 
     QString settingsPath() const { return dir_.filePath(kSettingsFileName); }
     // Where the run's print jobs go unless the test hands the program another print service.
@@ -154,7 +181,10 @@ class ShownProgramTest : public QObject {
         // What start-up sent (Chord Cue's reset) is not the test's.
         run_->midi->clearSent();
     }
-    void cleanup() { run_.reset(); }
+    void cleanup() {
+        run_.reset();
+        QVERIFY2(!DeviceModuleLoaded(), "the test reached the real MIDI or sound system");
+    }
 };
 
 // A settings file with record n holding a tagged value.

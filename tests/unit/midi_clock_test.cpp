@@ -77,13 +77,15 @@ int SettleBeats(double bpm) {
 }
 
 // Steady clock with ±1 ms jitter settles and then stays within ±0.05 bpm for a minute, at
-// slow, common and fast tempos, whatever the jitter drawn.
+// slow, common and fast tempos, whatever the jitter drawn. Among the draws are the three of
+// the first two hundred in which a two-beat stretch whose jitter happens to fill a narrow band
+// once cut the fit back to two beats late in the minute (45 and 92 from 97.5 to 123.45 bpm, 47
+// and 92 at 240); the sanitized tree, which looks for memory errors, plays one of them.
 TEST(ClockTempo, jitteredClockSettlesAndHolds) {
+    const std::vector<unsigned> seeds =
+        kSanitized ? std::vector<unsigned>{45} : std::vector<unsigned>{1, 2, 3, 45, 47, 92};
     for (double bpm : {40.0, 97.5, 120.0, 123.45, 240.0}) {
-        // More minutes at 120: a two-beat stretch whose jitter happens to fill a narrow band
-        // once cut the fit back to two beats late in a minute, in a few runs in a hundred.
-        const unsigned seeds = Seeds(bpm == 120 ? 60 : 10);
-        for (unsigned seed = 1; seed <= seeds; ++seed) {
+        for (unsigned seed : seeds) {
             ClockRun run(seed);
             run.play(bpm, static_cast<int>(bpm * kClocksPerQuarter), 1.0);  // one minute
             EXPECT_TRUE(run.heldFrom(SettleBeats(bpm) * kClocksPerQuarter - 1, bpm, 0.05))

@@ -26,6 +26,8 @@ constexpr int kChannels = 2;
 // treated as unplayable rather than decoded into memory.
 constexpr sf_count_t kLongestSoundSeconds = 10;
 constexpr int kMostChannels = 8;
+// How often a stream that could not be opened is tried again, at most.
+constexpr std::int64_t kRetryNs = 500'000'000;
 constexpr int kHighestRate = 384000;
 
 // Decodes a sound file to mono at the stream's rate; empty when it cannot be read or is far
@@ -125,19 +127,24 @@ class AudioPlayer : public SoundPlayer {
 
     // The stream, opened on first use: on the JACK server when one runs, else on the first
     // other system with a device, in RtAudio's own order (ALSA, PulseAudio). A JACK server
-    // that went away under the stream leaves it to be opened afresh the same way.
+    // that went away under the stream leaves it to be opened afresh the same way. When none
+    // could be opened (no device, or the JACK server away for a while), a later sound tries
+    // again, at most every kRetryNs, so a server that comes back is found while the beep
+    // stands in meanwhile, and a machine without sound does not look for it at every click.
     bool ensureStream() {
-        if (failed_) return false;
         if (audio_ || jack_.get()) return true;
+        const std::int64_t now = SteadyNowNs();
+        if (lastFailureNs_ && now - *lastFailureNs_ < kRetryNs) return false;
         closeStream();
         QuietLibraries();
         const unsigned rate = rate_;
         framesPlayed_ = 0;
         mixer_.clear();
         if (!openJack() && !openRtAudio()) {
-            failed_ = true;
+            lastFailureNs_ = now;
             return false;
         }
+        lastFailureNs_.reset();
         if (rate_ != rate) cache_.clear();  // decoded at the last stream's rate
         return true;
     }
@@ -283,7 +290,8 @@ class AudioPlayer : public SoundPlayer {
     ClickMixer mixer_;
     std::map<std::string, ClickMixer::Samples> cache_;
     unsigned rate_ = kPreferredRate;
-    bool failed_ = false;
+    // When a stream last could not be opened; none while one is open or none was tried.
+    std::optional<std::int64_t> lastFailureNs_;
     std::unique_ptr<StreamClock> streamClock_;  // audio thread while a stream runs
     std::int64_t framesPlayed_ = 0;             // audio thread while a stream runs
     // The stream: the JACK client and its ports, or RtAudio's.
