@@ -14,7 +14,7 @@ packages=(
   fonts-liberation fontconfig poppler-utils
   dpkg-dev lintian appstream desktop-file-utils
   clang libclang-rt-14-dev llvm clang-format
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xfwm4 mutter xdotool x11-utils
 )
 
 missing=()

@@ -1,15 +1,17 @@
 # Starting and stopping a real desktop for the tests labelled "desktop": an X server (Xvfb) on
-# a free display number and a window manager (openbox) on it. Sourced by scripts/test.sh; the
-# ctest runs after it inherit DISPLAY. A desktop that does not come up fails the run.
+# a free display number and a window manager on it: openbox unless another is named
+# (`start_desktop xfwm4`, `start_desktop mutter`: Xfce's and GNOME's). Sourced by
+# scripts/test.sh, whose ctest runs inherit DISPLAY, and by scripts/on_desktop.sh, which runs
+# one test on a desktop of its own. A desktop that does not come up fails the run.
 
 DESKTOP_XVFB_PID=""
 DESKTOP_WM_PID=""
 
 start_desktop() {
-  local tool
-  for tool in Xvfb openbox xprop; do
+  local wm="${1:-openbox}" tool
+  for tool in Xvfb "$wm" xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "$tool not found: the desktop tests need Xvfb, openbox and x11-utils (scripts/deps.sh)" >&2
+      echo "$tool not found: the desktop tests need Xvfb, $wm and x11-utils (scripts/deps.sh)" >&2
       return 1
     fi
   done
@@ -30,23 +32,37 @@ start_desktop() {
   export DISPLAY=":$display"
   # The desktop's programs must not reach a Wayland session the machine may have.
   unset WAYLAND_DISPLAY
-  openbox --sm-disable >build/openbox.log 2>&1 &
+  local log="build/$wm-$display.log"
+  case "$wm" in
+    # Each in a process group of its own, which stop_desktop ends whole.
+    openbox) setsid openbox --sm-disable >"$log" 2>&1 & ;;
+    # Xfce's window manager without its session manager or compositor; its settings
+    # (xfconf) and GNOME's want a session bus of their own.
+    xfwm4) setsid dbus-run-session -- xfwm4 --sm-client-disable --compositor=off >"$log" 2>&1 & ;;
+    # GNOME's, as an X11 window manager.
+    mutter) setsid dbus-run-session -- mutter --x11 --replace --sm-disable >"$log" 2>&1 & ;;
+    *) setsid "$wm" >"$log" 2>&1 & ;;
+  esac
   DESKTOP_WM_PID=$!
   # The window manager is up once it names itself on the root window.
   for _ in $(seq 200); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      echo "desktop on DISPLAY=$DISPLAY (Xvfb and openbox)"
+      echo "desktop on DISPLAY=$DISPLAY (Xvfb and $wm)"
       return 0
     fi
     kill -0 "$DESKTOP_WM_PID" 2>/dev/null || break
     sleep 0.1
   done
-  echo "the window manager (openbox) did not start on DISPLAY=$DISPLAY; see build/openbox.log" >&2
+  echo "the window manager ($wm) did not start on DISPLAY=$DISPLAY; it said:" >&2
+  cat "$log" >&2
   return 1
 }
 
 stop_desktop() {
   local pid
+  if [ -n "$DESKTOP_WM_PID" ]; then
+    kill -- -"$DESKTOP_WM_PID" 2>/dev/null || kill "$DESKTOP_WM_PID" 2>/dev/null || true
+  fi
   for pid in "$DESKTOP_WM_PID" "$DESKTOP_XVFB_PID"; do
     [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null || true

@@ -13,6 +13,8 @@ cmake --build "$SAN_TREE"
 # here: the package check (it packs the plain build), the real-time MIDI input test, whose
 # allocation counter replaces malloc as the sanitizer's runtime does, and the runs over
 # PipeWire (its libraries are not built for the sanitizers; the program's own code there is
-# the code the JACK server's run checks).
-ctest --test-dir "$SAN_TREE" --output-on-failure -j2 -LE 'package|pipewire' -E '^e2e_midi_realtime$'
+# the code the JACK server's run checks), and the desktop tests' second runs on xfwm4 and
+# mutter (the same code as on openbox).
+ctest --test-dir "$SAN_TREE" --output-on-failure -j2 -LE 'package|pipewire|other_desktops' \
+  -E '^e2e_midi_realtime$'
 scripts/fuzz.sh "$seconds"

@@ -30,6 +30,14 @@ inline bool TypeOnDesktop(const QString& keys) {
                                             keys.split(' ', Qt::SkipEmptyParts)) == 0;
 }
 
+// A click (or several, a double click) of the X server's mouse on a point of a widget.
+inline bool ClickOnDesktop(const QWidget* widget, QPoint at, int clicks = 1) {
+    const QPoint p = widget->mapToGlobal(at) * widget->devicePixelRatioF();
+    return QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(p.x()),
+                                         QString::number(p.y()), "click", "--repeat",
+                                         QString::number(clicks), "--delay", "80", "1"}) == 0;
+}
+
 // The desktop calculator the program starts from its menu: a stand-in of each of the usual
 // names, first on the test's PATH, so that no test starts a real desktop program (which would
 // stay on the desktop, and could hold the test's output open). Each start adds a line to the

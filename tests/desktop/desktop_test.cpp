@@ -69,9 +69,20 @@ QImage ShotOnScreen(QWidget* window, const QString& name) {
         frame = Outer(window);
     }
     window->repaint();
-    QImage image = window->screen()
-                       ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                       .toImage();
+    // A compositing window manager (mutter, KWin) fades a window in: the picture is taken once
+    // two in a row are the same.
+    const auto grab = [&] {
+        return window->screen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .toImage();
+    };
+    QImage image = grab();
+    for (int i = 0; i < 30; ++i) {
+        QTest::qWait(100);
+        QImage next = grab();
+        if (next == image) break;
+        image = next;
+    }
     image.save(dir.filePath(name + ".png"));
     return image;
 }

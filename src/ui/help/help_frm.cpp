@@ -342,11 +342,22 @@ void HelpFrm::navigateTo(const QString& title, bool fromContents) {
 
 void HelpFrm::showSeeAlsoChoice(const QString& title) {
     navigateTo(title, false);
+    takeBackTheFocus();
 }
 
 void HelpFrm::showFinderChoice(const QString& title) {
     nav().CurrentTopic = S(title);
     showTopic();
+    takeBackTheFocus();
+}
+
+// The popup or the finder the user chose in has closed; the window manager would give the
+// focus to a window of its own choice (the main window, on some), so the viewer asks for it.
+void HelpFrm::takeBackTheFocus() {
+    if (!isVisible()) return;
+    raise();
+    activateWindow();
+    searchButton_->setFocus();
 }
 
 void HelpFrm::openContents() {

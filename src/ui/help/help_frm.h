@@ -63,6 +63,7 @@ class HelpFrm : public QMainWindow {
     void showTopic();
     // Puts a prepared topic on screen under CurrentTopic.
     void displayTopic(const TopicContent& content);
+    void takeBackTheFocus();
     void showTitle(const QString& title);
     void showBannerOnly();
     void showContentsLinks();
