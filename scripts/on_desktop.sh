@@ -11,4 +11,5 @@ shift
 source scripts/desktop.sh
 trap stop_desktop EXIT
 start_desktop "$wm" || exit 1
-"$@"
+# The tests keep their pictures apart by it.
+DESKTOP_WM="$wm" "$@"

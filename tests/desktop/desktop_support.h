@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +29,17 @@ inline bool Framed(const QWidget* window) {
 inline bool TypeOnDesktop(const QString& keys) {
     return QProcess::execute("xdotool", QStringList{"key", "--clearmodifiers", "--delay", "20"} +
                                             keys.split(' ', Qt::SkipEmptyParts)) == 0;
+}
+
+// Where the desktop tests keep their pictures: <build>/screenshots/desktop/ on the test
+// command's openbox, desktop-<window manager>/ beside it on the others (scripts/on_desktop.sh
+// names it in DESKTOP_WM).
+inline QString ScreenshotFolder() {
+    const QString wm = qEnvironmentVariable("DESKTOP_WM", "openbox");
+    QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots/" +
+             (wm == "openbox" ? QString("desktop") : "desktop-" + wm));
+    dir.mkpath(".");
+    return dir.absolutePath();
 }
 
 // A click (or several, a double click) of the X server's mouse on a point of a widget.

@@ -1,9 +1,9 @@
-// The program on a real X server with a real window manager (openbox), where windows get outer
-// frames, the focus moves between windows and keys come from the server's keyboard: the places
-// of the windows measured from the frames the window manager gave, the message box's focus and
-// Enter, the menu keys from a focused text box, the maximise the window manager offers only where
-// a window may be maximised, and one picture of each window kept in <build>/screenshots/desktop/
-// and checked for colours at known places.
+// The program on a real X server with a real window manager (openbox, and xfwm4 beside it),
+// where windows get outer frames, the focus moves between windows and keys come from the server's
+// keyboard: the places of the windows measured from the frames the window manager gave, the message
+// box's focus and Enter, the menu keys from a focused text box, the maximise the window manager
+// offers only where a window may be maximised, and one picture of each window kept in
+// <build>/screenshots/desktop*/ and checked for colours at known places.
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -55,8 +55,7 @@ class HideCounter : public QObject {
 
 // The picture of a window as the X server shows it, frame included, kept as name.png.
 QImage ShotOnScreen(QWidget* window, const QString& name) {
-    QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots/desktop");
-    dir.mkpath(".");
+    QDir dir(ScreenshotFolder());
     // What the server shows is the window's last paint: wait until the window is on the screen,
     // then paint it and everything in it once more before taking the picture.
     if (!QTest::qWaitForWindowExposed(window, 10000)) return {};

@@ -76,8 +76,7 @@ class Typing : public ShownProgramTest {
         QTRY_COMPARE(delay->text(), QString("6666.66666666667"));
         QVERIFY(delay->fontMetrics().horizontalAdvance(delay->text()) > delay->width());
         QTest::qWait(100);
-        QDir dir(QCoreApplication::applicationDirPath() + "/../screenshots/desktop");
-        dir.mkpath(".");
+        QDir dir(ScreenshotFolder());
         delay->grab().save(dir.filePath("delay_leading_digits.png"));  // paints it as shown
         // The first digit stands at the box's left edge: the cursor, at the text's start, is
         // inside the box, not scrolled out to its left.

@@ -86,6 +86,23 @@ long PeakResidentKb() {
 
 // A 16-bit mono WAV file of the given size whose header claims all of it as sound; sparse, so
 // it costs no disk.
+// A player whose first click was heard on the server started here, after that server was
+// killed under it and its loss heard by the player's client and a recorder's; null when a step
+// failed.
+std::unique_ptr<SoundPlayer> PlayerWhoseServerWent(TestJackServer& server, const char* name) {
+    if (!server.start(name)) return nullptr;
+    JackRecorder recorder;
+    if (!recorder.open("audio-recorder", true)) return nullptr;
+    std::unique_ptr<SoundPlayer> player = StartPlayer(recorder);
+    if (!player) return nullptr;
+    const long long lost = JackLossesSoFar().sound;
+    server.process.kill();
+    if (!server.process.waitForFinished(5000) ||
+        !QTest::qWaitFor([&] { return JackLossesSoFar().sound == lost + 2; }, 5000))
+        return nullptr;
+    return player;
+}
+
 bool WriteWavClaiming(const QString& path, qint64 size) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -235,19 +252,9 @@ class AudioOverJack : public QObject {
     // another rate), and is heard there on its moment.
     void serverGoneAndBack_theNextClickIsHeardOnTheNewServer() {
         TestJackServer server;
-        QVERIFY2(server.start("audio-again"), qPrintable(server.failure()));
-        std::unique_ptr<SoundPlayer> player;
-        {
-            JackRecorder recorder;
-            QVERIFY(recorder.open("audio-recorder", true));
-            player = StartPlayer(recorder);
-            QVERIFY2(player, "the player's first click was not heard on the server");
-            const long long lost = JackLossesSoFar().sound;
-            server.process.kill();
-            QVERIFY(server.process.waitForFinished(5000));
-            // Heard by the recorder's client and the player's.
-            QTRY_COMPARE(JackLossesSoFar().sound, lost + 2);
-        }
+        std::unique_ptr<SoundPlayer> player = PlayerWhoseServerWent(server, "audio-again");
+        QVERIFY2(player,
+                 qPrintable("no click heard, or the server's loss not: " + server.failure()));
         QVERIFY2(server.start("audio-again", 44100), qPrintable(server.failure()));
         JackRecorder recorder;
         QVERIFY(recorder.open("audio-recorder", true));
@@ -262,18 +269,9 @@ class AudioOverJack : public QObject {
     // clicks are heard on their moments again.
     void aClickDueWhileTheServerIsAway_theClicksComeBackWithTheServer() {
         TestJackServer server;
-        QVERIFY2(server.start("audio-away"), qPrintable(server.failure()));
-        std::unique_ptr<SoundPlayer> player;
-        {
-            JackRecorder recorder;
-            QVERIFY(recorder.open("audio-recorder", true));
-            player = StartPlayer(recorder);
-            QVERIFY2(player, "the player's first click was not heard on the server");
-            const long long lost = JackLossesSoFar().sound;
-            server.process.kill();
-            QVERIFY(server.process.waitForFinished(5000));
-            QTRY_COMPARE(JackLossesSoFar().sound, lost + 2);
-        }
+        std::unique_ptr<SoundPlayer> player = PlayerWhoseServerWent(server, "audio-away");
+        QVERIFY2(player,
+                 qPrintable("no click heard, or the server's loss not: " + server.failure()));
         QVERIFY2(!player->canSound(), "a click was taken with no server to play it");
         player->play(ClickFile().toStdString(), 0);
         QVERIFY2(server.start("audio-away"), qPrintable(server.failure()));

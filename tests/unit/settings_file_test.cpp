@@ -16,7 +16,10 @@
 #include <limits>
 #include <vector>
 
+#include "ui/file_size_limit.h"
+
 using namespace tempolan;
+using tempolan::test::FileSizeLimit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,27 +50,7 @@ class SettingsFileTest : public ::testing::Test {
     SettingsFile file_;
 };
 
-// While one lives, no file of this process grows past the given size: a write beyond fails as
-// it does on a disk with no room left.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*signal_)(int) = nullptr;
+void (*signal_)(int) = nullptr;
 };
 
 }  // namespace
