@@ -60,7 +60,7 @@ QWidget* OpenFramed(const char* entry, const char* window) {
     return FramedSoon(w) ? w : nullptr;
 }
 
-// The main window active, as after a click on it, with the focus in its tempo box.
+// The main window active, with the focus in its tempo box.
 void ActivateMain() {
     Main()->activateWindow();
     QVERIFY(QTest::qWaitFor([] { return Main()->isActiveWindow(); }, 5000));

@@ -434,7 +434,7 @@ void MainFrm::openPrinting() {
     context_.forms.present<PrintDialgFrm>();
 }
 void MainFrm::openMidiSetup() {
-    context_.forms.get<SetMIDIfrm>()->show();
+    context_.forms.present<SetMIDIfrm>();
 }
 void MainFrm::openSampleCalculator() {
     context_.forms.present<SampCalcFrm>();
@@ -450,14 +450,14 @@ void MainFrm::exitFromMenu() {
 }
 void MainFrm::openSongLength() {
     context_.state.Requests.SongLengthRequested = true;
-    context_.forms.get<SngLengthFrm>()->show();
+    context_.forms.present<SngLengthFrm>();
 }
 void MainFrm::openBarsPerMinute() {
     context_.state.Requests.BarsPMRequested = true;
-    context_.forms.get<BarsPMfrm>()->show();
+    context_.forms.present<BarsPMfrm>();
 }
 void MainFrm::openStopwatch() {
-    context_.forms.get<XFrm>()->show();
+    context_.forms.present<XFrm>();
     context_.state.Requests.StopwatchRequested = true;
 }
 void MainFrm::openHelp() {
@@ -832,7 +832,7 @@ void MainFrm::toggleMetronome() {
 
 void MainFrm::toggleMidiClick() {
     // Choosing the MIDI click brings the MIDI setup window, with its ports, into view.
-    if (!metronome_.state.MidiClick) context_.forms.get<SetMIDIfrm>()->show();
+    if (!metronome_.state.MidiClick) context_.forms.present<SetMIDIfrm>();
     metronome_.toggleMidiClick();
     midClikMnu_->setChecked(metronome_.state.MidiClick);
     audiOutMnu_->setChecked(metronome_.state.AudioClick);
