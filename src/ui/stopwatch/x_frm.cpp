@@ -7,7 +7,6 @@
 #include "logic/tools/tool_column.h"
 #include "model/program_state.h"
 #include "platform/hitime.h"
-#include "ui/main/tool_column_windows.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"

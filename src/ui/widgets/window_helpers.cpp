@@ -157,6 +157,13 @@ void PlaceInColumn(QWidget* window, const ToolColumn& column, ToolColumnSlot slo
     MoveFrameTo(window, QPoint(Tw(p.left), Tw(p.top)));
 }
 
+void PlaceToolWindow(QWidget* window, const Forms& forms, ToolColumnSlot slot) {
+    const ToolColumn column{forms.find("MainFrm"),
+                            {forms.find("TapTempFrm"), forms.find("SngLengthFrm"),
+                             forms.find("BarsPMfrm"), forms.find("XFrm")}};
+    PlaceInColumn(window, column, slot);
+}
+
 void KeepOnTop(QWidget* window) {
     if (!(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
         const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;

@@ -24,6 +24,9 @@ struct ToolColumn {
     const QWidget* windows[4] = {};  // by place, top to bottom; null where none is loaded
 };
 void PlaceInColumn(QWidget* window, const ToolColumn& column, ToolColumnSlot slot);
+// A tool window's place in the column among the main window and the column's windows loaded
+// now (found by name: Tap Tempo, Song Length, Bars per Minute, the Stopwatch).
+void PlaceToolWindow(QWidget* window, const Forms& forms, ToolColumnSlot slot);
 // Runs `place` when the window is first shown and again each time the window manager gives it
 // another frame (a window is framed only once it is on the screen, and places measured by outer
 // frames change with it); a move by the user, which keeps the frame, is left alone.
