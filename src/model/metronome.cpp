@@ -53,6 +53,22 @@ void Metronome::stop() {
     emit ledColour(kLedRest);
 }
 
+void Metronome::setRunning(bool on) {
+    if (on)
+        start(periodSource_ ? periodSource_() : regT_->interval());
+    else
+        stop();
+}
+
+void Metronome::toggle() {
+    if (isRunning()) {
+        stop();
+        hideBeatStrip();
+    } else {
+        setRunning(true);
+    }
+}
+
 void Metronome::keepInStepWith(std::int64_t beatNs, int beatInBar, double beatLengthNs,
                                std::optional<JackBeat> onJack) {
     jackTick_.reset();

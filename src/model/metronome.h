@@ -57,6 +57,13 @@ class Metronome : public QObject {
     // Starts counting from the bar's beginning with the given period in milliseconds.
     void start(double periodMs);
     void stop();
+    // The switch every window uses (the main window's, its menu entry, Chord Cue's button, a
+    // followed transport): on starts at the period the period source gives (the main window's
+    // tempo and QTZ); toggle() also hides Chord Cue's beat strip when it stops. Whoever shows
+    // the switch follows runningChanged.
+    void setPeriodSource(std::function<double()> source) { periodSource_ = std::move(source); }
+    void setRunning(bool on);
+    void toggle();
     void setPeriod(double periodMs) { regT_->setInterval(periodMs); }
     // Keeps the running clicks in step with another clock's beats: the next click moves by
     // less than half a period so that clicks sound on the beat due at beatNs (on the steady
@@ -117,6 +124,7 @@ class Metronome : public QObject {
     QString soundFolder_;
     HiTime* regT_;
     std::function<bool()> midiOutputOpen_;
+    std::function<double()> periodSource_;
     std::function<std::int64_t()> midiLatency_;
     TimerClock* midiOutputClock_ = nullptr;
     bool midiClockOut_ = false;

@@ -1,5 +1,7 @@
 // The metronome in the main window: switching it on and off, its count, the three voices, the
 // light, and its period following the tempo. Ticks are delivered by hand.
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "logic/timing/beat_count.h"
@@ -48,6 +50,28 @@ class MetronomeTest : public ShownProgramTest {
         QVERIFY(Picture("MetBtnUp")->isVisible() && !Picture("MetBtnDn")->isVisible());
         QCOMPARE(Main()->ledColour(), FromColourValue(kLedRest));
         QVERIFY(!Entry("MetroMnu")->isChecked());
+    }
+
+    // Switched through the metronome itself (as Chord Cue and a followed transport do), at the
+    // main window's tempo and QTZ, with the main window's switch and menu entry following it.
+    void switchedByAnyone_theMainWindowFollows() {
+        Control<QLineEdit>("MainFrm", "TempoTxt")->setText("90");
+        App().metronome.toggle();
+        QVERIFY(App().metronome.isRunning());
+        QCOMPARE(App().metronome.regT()->interval(), 60000.0 / 90);
+        QVERIFY(Picture("MetBtnDn")->isVisible() && !Picture("MetBtnUp")->isVisible());
+        QVERIFY(Entry("MetroMnu")->isChecked());
+        QSignalSpy stripHidden(&App().metronome, &Metronome::beatStripHidden);
+        App().metronome.toggle();
+        QVERIFY(!App().metronome.isRunning());
+        QCOMPARE(stripHidden.count(), 1);
+        QVERIFY(Picture("MetBtnUp")->isVisible() && !Picture("MetBtnDn")->isVisible());
+        QVERIFY(!Entry("MetroMnu")->isChecked());
+        App().metronome.setRunning(true);
+        QVERIFY(Entry("MetroMnu")->isChecked());
+        App().metronome.setRunning(false);
+        QCOMPARE(stripHidden.count(), 1);  // only the toggle hides Chord Cue's strip
+        QVERIFY(Picture("MetBtnUp")->isVisible() && !Entry("MetroMnu")->isChecked());
     }
 
     void beepVoice_oneOnTheDownbeatTwoOnCountBeats() {

@@ -13,7 +13,6 @@
 #include "model/program_state.h"
 #include "model/timing_model.h"
 #include "ui/guitar/tune_frm.h"
-#include "ui/main/main_frm.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/stopwatch/x_frm.h"
 #include "ui/tap_tempo/tap_temp_frm.h"
@@ -367,7 +366,7 @@ void CQ1Frm::setTempoPanelWidth(double twips) {
 void CQ1Frm::toggleMetronome() {
     tempoPanel_->show();
     while (tempoPanelWidth_ < 975) setTempoPanelWidth(tempoPanelWidth_ + 30);
-    context_.forms.get<MainFrm>()->toggleMetronome();
+    context_.metronome.toggle();
     if (context_.metronome.isRunning()) beatStrip_->show();
 }
 
@@ -377,7 +376,7 @@ void CQ1Frm::closeTempoPanel() {
 }
 
 void CQ1Frm::showMainWindow() {
-    QWidget* main = context_.forms.get<MainFrm>();
+    QWidget* main = context_.forms.get("MainFrm");
     main->show();
     main->showNormal();
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include "logic/timing/beat_count.h"
@@ -156,6 +157,12 @@ MainFrm::MainFrm(AppContext& context)
 
     connect(&metronome_, &Metronome::ledColour, this,
             [this](std::int32_t colour) { SetBackColour(ledPanel_, FromColourValue(colour)); });
+    connect(&metronome_, &Metronome::runningChanged, this, &MainFrm::showMetronomeRunning);
+    // The metronome outlives the window; without it, a start keeps the period it has.
+    metronome_.setPeriodSource([this, self = QPointer<MainFrm>(this), metronome = &metronome_] {
+        return self ? MetronomePeriod(timing_, metCheck_->isChecked())
+                    : metronome->regT()->interval();
+    });
     connect(&metronome_, &Metronome::beepStandsIn, this, [this](bool midi) {
         context_.control.showTip(midi ? kNoMidiOutputTip : kNoSoundDeviceTip);
     });
@@ -804,29 +811,17 @@ void MainFrm::startCalculator() {
 
 // ---- Metronome ------------------------------------------------------------------------
 
-void MainFrm::startMetronome() {
-    metronome_.start(MetronomePeriod(timing_, metCheck_->isChecked()));
-    metBtnDn_->show();
-    metBtnDn_->raise();
-    metBtnUp_->hide();
-    metroMnu_->setChecked(true);
-}
-
-void MainFrm::stopMetronome() {
-    metronome_.stop();
-    metBtnUp_->show();
-    metBtnUp_->raise();
-    metBtnDn_->hide();
-    metroMnu_->setChecked(false);
+// The switch's two pictures and the menu entry follow the metronome, whoever switched it.
+void MainFrm::showMetronomeRunning(bool running) {
+    QWidget* shown = running ? metBtnDn_ : metBtnUp_;
+    shown->show();
+    shown->raise();
+    (running ? metBtnUp_ : metBtnDn_)->hide();
+    metroMnu_->setChecked(running);
 }
 
 void MainFrm::toggleMetronome() {
-    if (!metronome_.isRunning()) {
-        startMetronome();
-    } else {
-        stopMetronome();
-        metronome_.hideBeatStrip();
-    }
+    metronome_.toggle();
     metroMnu_->setChecked(metronome_.isRunning());
 }
 
@@ -850,8 +845,8 @@ QColor MainFrm::ledColour() const {
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == metBtnUp_) startMetronome();
-        if (watched == metBtnDn_) stopMetronome();
+        if (watched == metBtnUp_) metronome_.setRunning(true);
+        if (watched == metBtnDn_) metronome_.setRunning(false);
         // A click chooses which box drives the other.
         if (watched == tempoTxt_) timing_.DelayEditing = false;
         if (watched == delTimeTxt_) timing_.DelayEditing = true;

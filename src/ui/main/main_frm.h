@@ -103,8 +103,7 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void openAbout();
 
     // The metronome.
-    void startMetronome();
-    void stopMetronome();
+    void showMetronomeRunning(bool running);
     void toggleMetronome();
     void toggleMidiClick();
     void toggleAudioClick();

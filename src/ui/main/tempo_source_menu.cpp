@@ -69,7 +69,7 @@ void MainFrm::buildTempoSourceMenu() {
         if (bottom > 0) tsbTxt_->setText(QString::number(bottom));
     });
     connect(&source, &TempoSource::metronomeWanted, this, [this](bool on) {
-        if (metronome_.isRunning() != on) toggleMetronome();
+        if (metronome_.isRunning() != on) metronome_.toggle();
     });
     connect(&source, &TempoSource::statusText, this,
             [this](const QString& text) { context_.control.showTip(text); });
