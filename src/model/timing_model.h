@@ -10,6 +10,10 @@
 //   (the delay's processing) setQuantizeCaptions -> sampleCaptionsChanged
 //   announceLengthDue -> lengthRecalculationDue
 //   setBeatsPerBar -> beatsPerBarChanged; setBeatValue -> beatValueChanged
+// A window or a source that wants another tempo or time signature (Tap Tempo's Copy/Close, a
+// followed transport or MIDI clock) asks here; the main window answers by writing its boxes,
+// so the tempo processing runs exactly as if the user had typed it:
+//   requestTempo -> tempoRequested; requestTimeSignature -> timeSignatureRequested
 #pragma once
 
 #include <QObject>
@@ -54,6 +58,11 @@ class TimingModel : public QObject {
         emit sampleCaptionsChanged(prefix, unit, samplesPerDelay);
     }
     void announceLengthDue() { emit lengthRecalculationDue(); }
+    void requestTempo(const QString& text) { emit tempoRequested(text); }
+    // A part given as 0 stays as it is.
+    void requestTimeSignature(int beatsPerBar, int beatValue) {
+        emit timeSignatureRequested(beatsPerBar, beatValue);
+    }
 
   signals:
     void tempoChanged(int wholeTempo);
@@ -64,6 +73,8 @@ class TimingModel : public QObject {
                                const QString& samplesPerDelay);
     // The Song Length window recalculates from the new tempo.
     void lengthRecalculationDue();
+    void tempoRequested(const QString& text);
+    void timeSignatureRequested(int beatsPerBar, int beatValue);
 };
 
 }  // namespace tempolan

@@ -158,6 +158,15 @@ MainFrm::MainFrm(AppContext& context)
     connect(&metronome_, &Metronome::ledColour, this,
             [this](std::int32_t colour) { SetBackColour(ledPanel_, FromColourValue(colour)); });
     connect(&metronome_, &Metronome::runningChanged, this, &MainFrm::showMetronomeRunning);
+    // Another window's or a source's tempo goes into the boxes, where its processing runs.
+    connect(&context_.timing, &TimingModel::tempoRequested, this, &MainFrm::enterTempo);
+    connect(&context_.timing, &TimingModel::timeSignatureRequested, this,
+            [this](int top, int bottom) {
+                // The requested tempo drives, not a delay the user typed last.
+                timing_.DelayEditing = false;
+                if (top > 0) tstTxt_->setText(QString::number(top));
+                if (bottom > 0) tsbTxt_->setText(QString::number(bottom));
+            });
     // The metronome outlives the window; without it, a start keeps the period it has.
     metronome_.setPeriodSource([this, self = QPointer<MainFrm>(this), metronome = &metronome_] {
         return self ? MetronomePeriod(timing_, metCheck_->isChecked())

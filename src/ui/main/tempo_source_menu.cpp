@@ -9,6 +9,7 @@
 #include "model/metronome.h"
 #include "model/settings_store.h"
 #include "model/tempo_source.h"
+#include "model/timing_model.h"
 #include "ui/main/main_frm.h"
 #include "ui/widgets/form_widgets.h"
 
@@ -60,14 +61,9 @@ void MainFrm::buildTempoSourceMenu() {
     });
     connect(&source, &TempoSource::sendClockChanged, sendClock, &QAction::setChecked);
 
-    connect(&source, &TempoSource::tempoWanted, this,
-            [this](const QString& text) { enterTempo(text); });
-    connect(&source, &TempoSource::timeSignatureWanted, this, [this](int top, int bottom) {
-        // The followed tempo drives, not a delay the user typed last.
-        timing_.DelayEditing = false;
-        if (top > 0) tstTxt_->setText(QString::number(top));
-        if (bottom > 0) tsbTxt_->setText(QString::number(bottom));
-    });
+    connect(&source, &TempoSource::tempoWanted, &context_.timing, &TimingModel::requestTempo);
+    connect(&source, &TempoSource::timeSignatureWanted, &context_.timing,
+            &TimingModel::requestTimeSignature);
     connect(&source, &TempoSource::metronomeWanted, this, [this](bool on) {
         if (metronome_.isRunning() != on) metronome_.toggle();
     });

@@ -5,8 +5,8 @@
 
 #include "model/program_state.h"
 #include "model/settings_store.h"
+#include "model/timing_model.h"
 #include "platform/hitime.h"
-#include "ui/main/main_frm.h"
 #include "ui/tap_tempo/tap_trim_frm.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/clipboard.h"
@@ -97,7 +97,7 @@ void TapTempFrm::load() {
 }
 
 void TapTempFrm::place() {
-    QWidget* main = context_.forms.get<MainFrm>();
+    QWidget* main = context_.forms.get("MainFrm");
     QPoint at = pos();
     if (!(main->windowState() &
           (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -146,7 +146,7 @@ void TapTempFrm::pauseTapTimer() {
 void TapTempFrm::copyAndClose() {
     const QString shown = label1_->text();
     if (shown != kDashes) {
-        context_.forms.get<MainFrm>()->enterTempo(shown);
+        context_.timing.requestTempo(shown);
     }
     // No clipboard to write to leaves the copy out; the tempo is handed over all the same.
     CopyTextToClipboard(shown);
