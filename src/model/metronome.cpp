@@ -18,7 +18,7 @@ Metronome::Metronome(const TimingModel& timing, SoundPlayer& sound, QString soun
       regT_(new HiTime(1000, this)) {
     setObjectName("Metronome");
     regT_->setObjectName("RegT");
-    connect(regT_, &HiTime::timer, this, &Metronome::RegT_Timer);
+    connect(regT_, &HiTime::timer, this, &Metronome::onTick);
 }
 
 void Metronome::setMidiOutputClock(TimerClock* clock) {
@@ -147,7 +147,7 @@ void Metronome::prepareClicks() {
     sound_.prepare({clickFile(true).toStdString(), clickFile(false).toStdString()});
 }
 
-void Metronome::RegT_Timer() {
+void Metronome::onTick() {
     const int beats = timing_.state.BeatsPerBar;
     state.BeatCount = NextBeat(state.BeatCount, beats);
     const bool downbeat = state.BeatCount == 1;

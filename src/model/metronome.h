@@ -97,7 +97,7 @@ class Metronome : public QObject {
     // Hides Chord Cue's beat strip (the metronome switched off from the menu).
     void hideBeatStrip() { emit beatStripHidden(); }
 
-    void RegT_Timer();
+    void onTick();
 
   signals:
     void midiClick(bool downbeat, std::int64_t dueNs);

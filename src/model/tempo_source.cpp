@@ -21,7 +21,7 @@ TempoSource::TempoSource(const TimingModel& timing, Metronome& metronome, QObjec
     setObjectName("TempoSource");
     followT_->setObjectName("FollowT");
     clockOutT_->setObjectName("ClockOutT");
-    connect(followT_, &HiTime::timer, this, &TempoSource::FollowT_Timer);
+    connect(followT_, &HiTime::timer, this, &TempoSource::onFollowTick);
     connect(clockOutT_, &HiTime::timer, this, &TempoSource::ClockOutT_Timer);
     connect(&metronome_, &Metronome::runningChanged, this, &TempoSource::metronomeRunning);
     connect(&timing_, &TimingModel::tempoChanged, this, &TempoSource::tempoChanged);
@@ -96,7 +96,7 @@ void TempoSource::midiIn(int status, qint64 timeNs, qint64 clockNs) {
     }
 }
 
-void TempoSource::FollowT_Timer() {
+void TempoSource::onFollowTick() {
     if (source_ == TempoSourceKind::JackTransport) {
         followTransport();
         return;

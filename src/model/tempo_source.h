@@ -85,7 +85,7 @@ class TempoSource : public QObject {
     void statusText(const QString& text);
 
   private:
-    void FollowT_Timer();
+    void onFollowTick();
     void ClockOutT_Timer();
     void followTransport();
     void followTempo(const TransportReading& r);

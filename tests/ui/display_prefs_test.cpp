@@ -260,9 +260,9 @@ class DisplayPrefsTest : public ShownProgramTest {
         OpenPrefs();
         // From lines of the other colour, so that every scheme shows its change.
         if (lines == QColor(Qt::black))
-            Main()->LineColSetRed();
+            Main()->useRedGridLines();
         else
-            Main()->LineColSetBlack();
+            Main()->useBlackGridLines();
         Choose(qPrintable(panel));
         QWidget* tempo = Control<QWidget>("MainFrm", "TempoTxt");
         QCOMPARE(Shown(tempo, Colour::Back), back);

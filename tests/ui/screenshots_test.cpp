@@ -90,7 +90,7 @@ class Screenshots : public ShownProgramTest {
         ApplyBackColour(App().context());
         ApplyTextColour(App().context());
         ApplyLabelColour(App().context());
-        Main()->LineColSetRed();
+        Main()->useRedGridLines();
         const QImage shot = Shot("red-led");
         QCOMPARE(Backdrop(shot), QColor(64, 0, 0));
         // Dark red lines instead of black.

@@ -1,7 +1,7 @@
 // Grid1: the echo grid under the calculator. It draws the bar and beat lines, the rows of the
 // original sound, its echo and the fed-back echo with their seconds scale, and the three
 // blocks, and carries the START and LENGTH scroll bars and the "Hide &Grid" button. Where the
-// blocks go is decided by the main window (PlaceEchoBlocks); the grid only shows it.
+// blocks go is decided by the main window (placeEchoBlocks); the grid only shows it.
 // The original block can be dragged along the grid: the blocks hide while it is dragged, and a
 // drop on the grid moves the start (DropStart); a click on the grid shows them again.
 #pragma once

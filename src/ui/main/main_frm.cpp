@@ -434,13 +434,13 @@ void MainFrm::buildMenus() {
 }
 
 void MainFrm::resetToThreeFour() {
-    ResetTimeSignature("3");
+    resetTimeSignature("3");
 }
 void MainFrm::openChordCue() {
     context_.forms.present<CQ1Frm>();
 }
 void MainFrm::resetToFourFour() {
-    ResetTimeSignature("4");
+    resetTimeSignature("4");
 }
 void MainFrm::openDisplayPrefs() {
     context_.forms.present<ColourFrm>();
@@ -666,7 +666,7 @@ void MainFrm::resetTempo() {
     tempoTxt_->setText("120.00");
 }
 
-void MainFrm::ResetTimeSignature(const char* top) {
+void MainFrm::resetTimeSignature(const char* top) {
     tstTxt_->setText(top);
     tsbTxt_->setText("4");
 }
@@ -739,12 +739,12 @@ void MainFrm::applyQuantize() {
     if (t.QuantSelection) t.QuantBase = QuantBaseFor(*t.QuantSelection, t.BeatsPerBar);
     if (t.NoteSelection) t.QuantFactor = QuantFactorFor(*t.NoteSelection, t.QuantBase);
     onTempoEdited();
-    PlaceEchoBlocks();
+    placeEchoBlocks();
 }
 
 // ---- Echo grid -------------------------------------------------------------------------
 
-void MainFrm::PlaceEchoBlocks() {
+void MainFrm::placeEchoBlocks() {
     const TimingState& t = timing_;
     grid1_->placeEchoBlocks(
         tempolan::PlaceEchoBlocks(t.GridStart, t.SoundLength, t.QuantFactor, t.BeatsPerBar));
@@ -763,17 +763,17 @@ void MainFrm::onNoteLengthMoved(int value) {
 
 void MainFrm::ApplyGridLineScheme() {
     if (context_.state.Prefs.GridLineScheme == 0)
-        LineColSetBlack();
+        useBlackGridLines();
     else
-        LineColSetRed();
+        useRedGridLines();
 }
 
-void MainFrm::LineColSetBlack() {
+void MainFrm::useBlackGridLines() {
     context_.state.Prefs.GridLineScheme = 0;
     grid1_->setLineColour(FromColourValue(0));
 }
 
-void MainFrm::LineColSetRed() {
+void MainFrm::useRedGridLines() {
     context_.state.Prefs.GridLineScheme = kDarkRedLines;
     grid1_->setLineColour(FromColourValue(kDarkRedLines));
 }

@@ -83,7 +83,7 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void onStatusTimerTick();
     void askToExit();
     void resetTempo();
-    void ResetTimeSignature(const char* top);
+    void resetTimeSignature(const char* top);
     void startCalculator();
     void toggleGrid();
     void resetToThreeFour();
@@ -112,9 +112,9 @@ class MainFrm : public QMainWindow, public ColouredWindow {
     void onNoteLengthMoved(int value);
 
     // The echo grid.
-    void PlaceEchoBlocks();
-    void LineColSetBlack();
-    void LineColSetRed();
+    void placeEchoBlocks();
+    void useBlackGridLines();
+    void useRedGridLines();
     // Black lines for a GridLineScheme of 0, dark red for anything else.
     void ApplyGridLineScheme();
     bool gridShown() const { return gridShown_; }

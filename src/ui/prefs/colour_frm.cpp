@@ -148,7 +148,7 @@ void ColourFrm::applyScheme(const ColourScheme& scheme) {
                 break;
             case SchemeStep::Grid: {
                 auto* main = context_.forms.get<MainFrm>();
-                scheme.gridLines == 0 ? main->LineColSetBlack() : main->LineColSetRed();
+                scheme.gridLines == 0 ? main->useBlackGridLines() : main->useRedGridLines();
                 break;
             }
         }
