@@ -50,9 +50,6 @@ class SettingsFileTest : public ::testing::Test {
     SettingsFile file_;
 };
 
-void (*signal_)(int) = nullptr;
-};
-
 }  // namespace
 
 TEST_F(SettingsFileTest, openCreatesAMissingFileEmpty) {
