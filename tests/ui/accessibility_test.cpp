@@ -2,13 +2,94 @@
 // description. Plain panels (a bare QWidget or QFrame) only group controls and are passed
 // over, and so are empty displays and controls hidden in the window's present state; the message
 // box is walked as the user meets it, with a message in it.
+//
+// What a screen reader meets is read through Qt's own accessibility interfaces, as the bridge
+// to the desktop's accessibility bus reads them, and the events sent are heard through an
+// update handler.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include "ui_support.h"
 
 using namespace tempolan;
 using namespace tempolan::test;
+
+namespace {
+
+// An event as a screen reader hears it: what it is, whose, and the name it carries then.
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+};
+
+QList<Heard>& HeardEvents() {
+    static QList<Heard> heard;
+    return heard;
+}
+
+void Hear(QAccessibleEvent* event) {
+    QAccessibleInterface* a = event->accessibleInterface();
+    HeardEvents().append({event->type(), event->object(), a ? a->text(QAccessible::Name) : ""});
+}
+
+QPlatformAccessibility* Platform() {
+    return QGuiApplicationPrivate::platformIntegration()->accessibility();
+}
+
+// While one lives, a screen reader is listening (Qt sends no events otherwise; the offscreen
+// platform has no bridge to turn them on), and the events sent are kept in HeardEvents().
+class Listening {
+  public:
+    Listening() {
+        HeardEvents().clear();
+        QAccessible::installUpdateHandler(Hear);
+        Platform()->setActive(true);
+    }
+    ~Listening() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+};
+
+// The names with which an event of this type was heard from object.
+QStringList NamesHeard(QObject* object, QAccessible::Event type) {
+    QStringList names;
+    for (const Heard& h : HeardEvents())
+        if (h.object == object && h.type == type) names << h.name;
+    return names;
+}
+
+QAccessibleInterface* Reader(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The program past its start-up window, the main window active.
+std::unique_ptr<ProgramRun> StartShown() {
+    auto run = std::make_unique<ProgramRun>();
+    QTest::keyClick(Window("SplashFrm"), Qt::Key_Space);
+    Window("MainFrm")->activateWindow();
+    if (!QTest::qWaitForWindowActive(Window("MainFrm"))) return nullptr;
+    return run;
+}
+
+void PasteTempo(const QString& text) {
+    auto* box = Control<QLineEdit>("MainFrm", "TempoTxt");
+    QGuiApplication::clipboard()->setText(text);
+    box->selectAll();
+    box->paste();
+}
+
+}  // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -45,6 +126,38 @@ class AccessibilityTest : public QObject {
         }
         for (const QString& line : missing) qWarning("%s", qPrintable(line));
         QVERIFY2(missing.isEmpty(), "controls without a name or a description: see above");
+    }
+
+    // The box is an alert named by the title of the message in it, its text readable from the
+    // box and from its panel, announced with those names as it appears, the focus on its
+    // default button; a second message refills all of it.
+    void messageBox_isAnAlertReadAsEachMessageIsShown() {
+        auto run = StartShown();
+        QVERIFY(run);
+        Listening listening;
+        PasteTempo("10000");
+        QWidget* box = Window("CMBox");
+        QVERIFY(box && box->isVisible());
+        struct Expected {
+            QString title, text, button;
+        };
+        auto check = [&](const Expected& e) {
+            QAccessibleInterface* a = Reader(box);
+            QCOMPARE(a->role(), QAccessible::AlertMessage);
+            QCOMPARE(a->text(QAccessible::Name), e.title);
+            QCOMPARE(a->text(QAccessible::Description), e.text);
+            QCOMPARE(Reader(box->findChild<QLabel*>("Message"))->text(QAccessible::Name), e.text);
+            QVERIFY2(NamesHeard(box, QAccessible::Alert).contains(e.title),
+                     qPrintable(NamesHeard(box, QAccessible::Alert).join(", ")));
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QCOMPARE(QApplication::focusWidget(), box->findChild<QWidget*>("OKBtn"));
+            QAccessibleInterface* focused = a->focusChild();
+            QVERIFY(focused);
+            QCOMPARE(focused->text(QAccessible::Name), e.button);
+        };
+        check({"Tempo Range - High", "Tempo out of range, Reset to 600 bpm!", "Ok"});
+        App().confirmExit(false);
+        check({"Tempolan Pro", "Have you finished using Tempolan Pro?", "Yes"});
     }
 };
 
