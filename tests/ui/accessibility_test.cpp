@@ -128,6 +128,26 @@ class AccessibilityTest : public QObject {
         QVERIFY2(missing.isEmpty(), "controls without a name or a description: see above");
     }
 
+    // Every window is a window to a screen reader, named by its caption; the message box is an
+    // alert.
+    void everyWindow_isAWindowNamedByItsCaption() {
+        ProgramRun run;
+        QStringList wrong;
+        for (const QString& name : Forms::AllWindows()) {
+            QWidget* window = App().forms.get(name);
+            QAccessibleInterface* a = Reader(window);
+            const QAccessible::Role role =
+                name == "CMBox" ? QAccessible::AlertMessage : QAccessible::Window;
+            const QString caption = window->windowTitle().trimmed();
+            if (a->role() != role || (name != "CMBox" && a->text(QAccessible::Name) != caption))
+                wrong << QString("%1: role %2, name \"%3\"")
+                             .arg(name)
+                             .arg(a->role())
+                             .arg(a->text(QAccessible::Name));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
     // The box is an alert named by the title of the message in it, its text readable from the
     // box and from its panel, announced with those names as it appears, the focus on its
     // default button; a second message refills all of it.

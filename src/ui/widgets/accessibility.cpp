@@ -46,11 +46,18 @@ void Describe(QWidget* w) {
 
 constexpr const char* kAlertProperty = "tempolanAlert";
 
-// A window of the program as a screen reader meets it. Its name is the window's caption, read
-// when asked (QAccessibleWidget does so for a window without an accessible name of its own).
+// A window of the program as a screen reader meets it. Qt gives a plain top-level widget the
+// role of a client area (a "filler" on the desktop's accessibility bus), so its title is not
+// read when it opens. Its name is the window's caption, read when asked (QAccessibleWidget
+// does so for a window without an accessible name of its own).
 class AccessibleWindow : public QAccessibleWidget {
   public:
     explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString text = QAccessibleWidget::text(t);
+        return t == QAccessible::Name ? text.trimmed() : text;
+    }
 
     QAccessible::Role role() const override {
         return widget()->property(kAlertProperty).toBool() ? QAccessible::AlertMessage
@@ -65,7 +72,7 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
     if (!window || !window->isWindow() || !className.startsWith("tempolan::") ||
         className != QLatin1String(object->metaObject()->className()) ||
         qobject_cast<QMainWindow*>(window) || window->windowType() == Qt::Popup ||
-        window->windowType() == Qt::ToolTip || !window->property(kAlertProperty).toBool())
+        window->windowType() == Qt::ToolTip)
         return nullptr;
     return new AccessibleWindow(window);
 }
