@@ -82,6 +82,13 @@ std::unique_ptr<ProgramRun> StartShown() {
     return run;
 }
 
+// Chord Cue opened from the main window's menu, active.
+QWidget* OpenChordCue() {
+    Main()->findChild<QAction*>("ChordCueMnu")->trigger();
+    QWidget* cue = Window("CQ1Frm");
+    return QTest::qWaitForWindowActive(cue) ? cue : nullptr;
+}
+
 void PasteTempo(const QString& text) {
     auto* box = Control<QLineEdit>("MainFrm", "TempoTxt");
     QGuiApplication::clipboard()->setText(text);
@@ -146,6 +153,66 @@ class AccessibilityTest : public QObject {
                              .arg(a->text(QAccessible::Name));
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    // The chord is read from the root letter as one name, announced as it changes; the sign
+    // and the quality read as what they show.
+    void chordCue_readsTheChordAsOneName() {
+        auto run = StartShown();
+        QVERIFY(run);
+        QWidget* cue = OpenChordCue();
+        QVERIFY(cue);
+        Listening listening;
+        QLabel* root = cue->findChild<QLabel*>("ChrdRootLbl");
+        auto play = [&](std::initializer_list<MidiBytes> notes) {
+            for (const MidiBytes& m : notes) run->midi->play(m);
+            QCoreApplication::processEvents();
+        };
+        auto name = [&](const char* control) {
+            return Reader(cue->findChild<QWidget*>(control))->text(QAccessible::Name);
+        };
+        play({B({144, 61, 100}), B({144, 64, 100}), B({144, 68, 100}), B({144, 71, 100})});
+        QCOMPARE(name("ChrdRootLbl"), QString("C sharp min7"));
+        QCOMPARE(name("ShaFlaImg"), QString("sharp"));
+        QCOMPARE(name("MajMinLbl"), QString("min7"));
+        play({B({128, 61, 0}), B({128, 64, 0}), B({128, 68, 0}), B({128, 71, 0}), B({144, 70, 100}),
+              B({144, 62, 100}), B({144, 65, 100})});
+        QCOMPARE(root->text(), QString("B"));
+        QCOMPARE(name("ChrdRootLbl"), QString("B flat"));
+        QCOMPARE(name("ShaFlaImg"), QString("flat"));
+        const QStringList heard = NamesHeard(root, QAccessible::NameChanged);
+        QVERIFY2(heard.contains("C sharp min7") && heard.contains("B flat"),
+                 qPrintable(heard.join(", ")));
+    }
+
+    // On the hidden reset button Tab and Shift+Tab move the focus on and reset nothing; any
+    // other key still resets the note memory.
+    void chordCue_tabLeavesTheResetButton() {
+        auto run = StartShown();
+        QVERIFY(run);
+        QWidget* cue = OpenChordCue();
+        QVERIFY(cue);
+        auto* reset = cue->findChild<QPushButton*>("CQRstBtn");
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool resets;
+        } keys[] = {{Qt::Key_Tab, Qt::NoModifier, false},
+                    {Qt::Key_Backtab, Qt::ShiftModifier, false},
+                    {Qt::Key_Z, Qt::NoModifier, true},
+                    {Qt::Key_Tab, Qt::ControlModifier, true}};
+        for (const auto& k : keys) {
+            const QString which = QKeySequence(k.key | k.modifiers).toString();
+            run->midi->play(B({144, 60, 100}));
+            QCoreApplication::processEvents();
+            run->midi->clearSent();
+            reset->setFocus();
+            QTest::keyClick(reset, k.key, k.modifiers);
+            QVERIFY2(run->midi->sent.empty() != k.resets, qPrintable(which));
+            QVERIFY2(reset->hasFocus() == k.resets, qPrintable(which));
+            if (!k.resets)
+                QVERIFY2(cue->isAncestorOf(QApplication::focusWidget()), qPrintable(which));
+        }
     }
 
     // The box is an alert named by the title of the message in it, its text readable from the
