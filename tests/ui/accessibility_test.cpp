@@ -215,6 +215,44 @@ class AccessibilityTest : public QObject {
         }
     }
 
+    // Controls whose help would otherwise be their name carry a short name, the help as their
+    // description.
+    void helpSentences_areDescriptionsBehindShortNames_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("delay box") << "MainFrm"
+                                   << "DelTimeTxt"
+                                   << "Delay time in milliseconds"
+                                   << "Delay time display shows delay in milliseconds.";
+        QTest::newRow("grid's start") << "MainFrm"
+                                      << "StartScroll"
+                                      << "Sound position on the grid"
+                                      << "Use this scrollbar to move sounds back and forth";
+        QTest::newRow("grid's length") << "MainFrm"
+                                       << "NoteScroll(1)"
+                                       << "Sound length on the grid"
+                                       << "Use this scrollbar to adjust the length";
+        QTest::newRow("sample length") << "SampCalcFrm"
+                                       << "SampLthTxt"
+                                       << "Length in seconds"
+                                       << "Enter the length of a sample or a recording here";
+    }
+    void helpSentences_areDescriptionsBehindShortNames() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        ProgramRun run;
+        QWidget* w = App().forms.get(window)->findChild<QWidget*>(control);
+        QVERIFY(w);
+        QAccessibleInterface* a = Reader(w);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        QVERIFY2(a->text(QAccessible::Description).trimmed().startsWith(description),
+                 qPrintable(a->text(QAccessible::Description)));
+    }
+
     // The box is an alert named by the title of the message in it, its text readable from the
     // box and from its panel, announced with those names as it appears, the focus on its
     // default button; a second message refills all of it.

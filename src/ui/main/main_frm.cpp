@@ -231,6 +231,8 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     delTimeTxt_ = MakeTextBox(panel, "DelTimeTxt", "500", TwRect(120, 1290, 3480, 660),
                               Font("Arial", 26.25, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeLabel(panel, "Label6", "ms", TwRect(3630, 1560, 420, 330), Font("Arial", 12, true));
+    // A short name for a screen reader; the status tip is its description.
+    delTimeTxt_->setAccessibleName("Delay time in milliseconds");
 
     // Nudge bar.
     auto* nudge = MakePanel(panel, "NudgeBay", TwRect(4110, 1080, 2160, 870), QFrame::Sunken);
