@@ -12,8 +12,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui_support.h"
@@ -251,6 +255,82 @@ class AccessibilityTest : public QObject {
         QCOMPARE(a->text(QAccessible::Name), name);
         QVERIFY2(a->text(QAccessible::Description).trimmed().startsWith(description),
                  qPrintable(a->text(QAccessible::Description)));
+    }
+
+    // QTZ ticked or cleared through a screen reader's toggle sets the metronome's period, as a
+    // click does, and a click runs the tempo processing once, as before.
+    void qtz_toggledThroughTheReader_setsTheMetronomePeriod() {
+        auto run = StartShown();
+        QVERIFY(run);
+        auto* quantize = Control<QComboBox>("MainFrm", "QuantFracCombo");
+        quantize->setCurrentIndex(quantize->findText("x1/2"));
+        auto* qtz = Control<QCheckBox>("MainFrm", "MetCheck");
+        QAccessibleActionInterface* actions = Reader(qtz)->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(App().metronome.regT()->interval(), 500.0);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(qtz->isChecked());
+        QCOMPARE(App().metronome.regT()->interval(), 250.0);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(App().metronome.regT()->interval(), 500.0);
+
+        QSignalSpy recalculations(&App().timing, &TimingModel::lengthRecalculationDue);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        const qsizetype byToggle = recalculations.count();
+        recalculations.clear();
+        QTest::mouseClick(qtz, Qt::LeftButton);
+        QVERIFY(!qtz->isChecked());
+        QCOMPARE(App().metronome.regT()->interval(), 500.0);
+        QVERIFY(byToggle > 0);
+        QCOMPARE(recalculations.count(), byToggle);
+    }
+
+    // The help tips chosen through a screen reader hide and show the status line as a click
+    // does; a click on the option already chosen still writes the note line, and opening the
+    // window leaves the note line as it was.
+    void helpTips_chosenThroughTheReader_hideAndShowTheStatusLine() {
+        auto run = StartShown();
+        QVERIFY(run);
+        QWidget* prefs = App().forms.get("ColourFrm");
+        prefs->show();
+        auto* note = prefs->findChild<QLabel*>("SSPanel7");
+        auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+        const QString firstNote = "Note: Some computers may not display certain colours correctly.";
+        const QString tipsNote = "Help tips are shown in the lower left of the main window.";
+        QCOMPARE(note->text(), firstNote);
+        auto toggle = [&](const char* option) {
+            Reader(prefs->findChild<QRadioButton*>(option))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        toggle("TipsOptn");
+        QVERIFY(prefs->findChild<QRadioButton*>("TipsOptn")->isChecked());
+        QCOMPARE(App().state.Prefs.TipsOn, 1);
+        QVERIFY(!status->isHidden());
+        QCOMPARE(note->text(), tipsNote);
+        toggle("NoTipsOptn");
+        QCOMPARE(App().state.Prefs.TipsOn, 0);
+        QVERIFY(status->isHidden());
+        QCOMPARE(note->text(), QString());
+        QTest::mouseClick(prefs->findChild<QRadioButton*>("TipsOptn"), Qt::LeftButton);
+        QVERIFY(!status->isHidden());
+        note->setText(firstNote);
+        QTest::mouseClick(prefs->findChild<QRadioButton*>("TipsOptn"), Qt::LeftButton);
+        QCOMPARE(note->text(), tipsNote);
+    }
+
+    // The status line is a status bar read by its text, each new text announced.
+    void statusLine_isAStatusBarAnnouncingEachText() {
+        auto run = StartShown();
+        QVERIFY(run);
+        Listening listening;
+        auto* status = Control<QLabel>("MainFrm", "StatusMsgPanel");
+        QAccessibleInterface* a = Reader(status);
+        QCOMPARE(a->role(), QAccessible::StatusBar);
+        App().showTip(" Decrements tempo by 1/10 bpm.");
+        QCOMPARE(a->text(QAccessible::Name), QString(" Decrements tempo by 1/10 bpm."));
+        QVERIFY(NamesHeard(status, QAccessible::NameChanged)
+                    .contains(" Decrements tempo by 1/10 bpm."));
     }
 
     // The box is an alert named by the title of the message in it, its text readable from the

@@ -24,6 +24,7 @@
 #include "ui/song_length/sng_length_frm.h"
 #include "ui/stopwatch/x_frm.h"
 #include "ui/tap_tempo/tap_temp_frm.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -281,7 +282,8 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     metCheck_->setGeometry(TwRect(1350, 360, 840, 300));
     metCheck_->setFont(caption);
     metCheck_->setToolTip("apply sub quantize");
-    connect(metCheck_, &QCheckBox::clicked, this, &MainFrm::onQtzToggled);
+    // Toggled, not clicked: a screen reader ticks the box without a click.
+    connect(metCheck_, &QCheckBox::toggled, this, &MainFrm::onQtzToggled);
 
     connect(tempoTxt_, &QLineEdit::textChanged, this, &MainFrm::onTempoEdited);
     connect(delTimeTxt_, &QLineEdit::textChanged, this, &MainFrm::onDelayEdited);
@@ -307,7 +309,7 @@ void MainFrm::buildStatusLine(QWidget* area) {
     statusPanel_ = new QWidget(area);
     statusPanel_->setObjectName("StatusPanel");
     statusPanel_->setGeometry(TwRect(0, statusTop_, kWidth, kStatusHeight));
-    statusMsgPanel_ = new QLabel(kCreditLine, statusPanel_);
+    statusMsgPanel_ = new StatusLabel(kCreditLine, statusPanel_);
     statusMsgPanel_->setObjectName("StatusMsgPanel");
     statusMsgPanel_->setGeometry(TwRect(0, 0, 7665, kStatusHeight));
     statusMsgPanel_->setFrameShape(QFrame::Panel);

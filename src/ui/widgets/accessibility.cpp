@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QWidget>
@@ -65,7 +64,21 @@ class AccessibleWindow : public QAccessibleWidget {
     }
 };
 
+class AccessibleStatusLine : public QAccessibleWidget {
+  public:
+    explicit AccessibleStatusLine(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(StatusLabel::staticMetaObject.className()))
+        return new AccessibleStatusLine(static_cast<StatusLabel*>(object));
     auto* window = qobject_cast<QWidget*>(object);
     // Only the program's own window classes, taken by their own class name, so that Qt's
     // interfaces of its menus, popups and main windows stay as they are.

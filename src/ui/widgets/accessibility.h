@@ -6,7 +6,7 @@
 // the moment, and the message box is an alert (AccessibleWindows, installed once at start-up).
 #pragma once
 
-class QWidget;
+#include <QLabel>
 
 namespace tempolan {
 
@@ -20,5 +20,13 @@ void InstallAccessibleWindows();
 
 // The window is read as an alert: a message the user has to answer.
 void ReadAsAlert(QWidget* window);
+
+// A label that a screen reader meets as a status bar: its text is its name, and each new text
+// is announced (a name changed).
+class StatusLabel : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+};
 
 }  // namespace tempolan
