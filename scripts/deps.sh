@@ -15,6 +15,7 @@ packages=(
   dpkg-dev lintian appstream desktop-file-utils
   clang libclang-rt-14-dev llvm clang-format
   xvfb openbox xfwm4 mutter xdotool x11-utils
+  at-spi2-core python3-pyatspi
 )
 
 missing=()
