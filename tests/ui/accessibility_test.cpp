@@ -149,7 +149,7 @@ class AccessibilityTest : public QObject {
             QAccessibleInterface* a = Reader(window);
             const QAccessible::Role role =
                 name == "CMBox" ? QAccessible::AlertMessage : QAccessible::Window;
-            const QString caption = window->windowTitle().trimmed();
+            const QString caption = window->windowTitle();
             if (a->role() != role || (name != "CMBox" && a->text(QAccessible::Name) != caption))
                 wrong << QString("%1: role %2, name \"%3\"")
                              .arg(name)

@@ -53,11 +53,6 @@ class AccessibleWindow : public QAccessibleWidget {
   public:
     explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
-    QString text(QAccessible::Text t) const override {
-        const QString text = QAccessibleWidget::text(t);
-        return t == QAccessible::Name ? text.trimmed() : text;
-    }
-
     QAccessible::Role role() const override {
         return widget()->property(kAlertProperty).toBool() ? QAccessible::AlertMessage
                                                            : QAccessible::Window;
