@@ -121,10 +121,16 @@ def main():
                                env=env, stdout=app_log, stderr=app_log)
         check(pyatspi, app)
     finally:
+        # Ended with SIGTERM: the launcher then ends the accessibility bus it started, which a
+        # SIGKILL would leave running.
         for process in (app, launcher):
             if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
         shutil.rmtree(scratch, ignore_errors=True)
     print("Every check over the accessibility bus passed.")
 
