@@ -1,7 +1,8 @@
 """What a screen reader meets, read over the accessibility bus (run by atspi_test.sh on a
 session bus of its own): the program's windows are frames named by their captions, the exit
 question is an alert that reads its title and its text and is answered through its buttons,
-the status line is a status bar, and Chord Cue's chord is read as one name."""
+and the status line is a status bar. (Chord Cue's chord and Tab order, the options toggled and
+the events sent are checked through Qt's own interfaces in tests/ui/accessibility_test.cpp.)"""
 
 import os
 import shutil
