@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6printsupport6 qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libqt6printsupport6 qt6-svg-dev libgl-dev
   librtmidi-dev librtaudio-dev libsndfile1-dev libasound2-dev libpulse-dev
   libgtest-dev
   jackd2 libjack-jackd2-dev
@@ -15,6 +15,7 @@ packages=(
   dpkg-dev lintian appstream desktop-file-utils
   clang libclang-rt-14-dev llvm clang-format
   xvfb openbox xfwm4 mutter xdotool x11-utils
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -19,4 +19,9 @@ start_desktop
 # -j2: the arithmetic unit tests two at a time; every other test runs alone (RUN_SERIAL).
 ctest --test-dir build --output-on-failure -j2 "$@"
 stop_pipewire
+# The sanitized tree gets a JACK server of its own, as on a machine of its own: after the plain
+# tree's run on the same server, its first audio click over JACK went unheard (the cause is not
+# found yet; on a fresh server both trees pass).
+stop_jack
+start_jack
 scripts/sanitize.sh

@@ -14,6 +14,7 @@
 #include "ui/message_box/cmbox.h"
 #include "ui/midi_setup/set_midi_frm.h"
 #include "ui/splash/splash_frm.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/display_colours.h"
 #include "ui/widgets/window_helpers.h"
 
@@ -42,6 +43,7 @@ Program::Program(StartOptions options)
       context_{forms,   timing,  metronome,  midiSession, state,      *midi_,
                *sound_, *print_, *settings_, *this,       tempoSource},
       forms(context_) {
+    InstallAccessibleWindows();
     tempoSource.setTransportReader(options.transport ? std::move(options.transport)
                                                      : MakeJackTransportReader());
     state.Folders.AppFolder = FolderOf(options.appFolder);

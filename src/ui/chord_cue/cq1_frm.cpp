@@ -63,6 +63,16 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, QRect re
     return label;
 }
 
+// The chord as a screen reader says it: "C sharp min7".
+QString SpokenChord(const ChordName& chord) {
+    QStringList words{Q(std::string(chord.Root))};
+    if (chord.Accidental == Accidental::Sharp) words << "sharp";
+    if (chord.Accidental == Accidental::Flat) words << "flat";
+    words << Q(std::string(chord.Quality));
+    words.removeAll(QString());
+    return words.join(' ');
+}
+
 QLabel* Picture(QWidget* parent, const char* name, QRect rect, const QPixmap& pixmap) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
@@ -309,9 +319,16 @@ void CQ1Frm::publish(const ChordReading& chord) {
         if (chord.Held & (1u << pc)) keyMarkers_[static_cast<std::size_t>(pc)]->show();
     rootLbl_->setText(Q(std::string(chord.Name.Root)));
     qualityLbl_->setText(Q(std::string(chord.Name.Quality)));
+    // To a screen reader the root letter reads as the whole chord, announced as it changes
+    // (a name changed), and the sign and the quality by themselves as what they show.
+    rootLbl_->setAccessibleName(SpokenChord(chord.Name));
+    qualityLbl_->setAccessibleName(qualityLbl_->text());
     if (chord.Name.Accidental == Accidental::None) {
+        accidentalImg_->setAccessibleName("");
         accidentalImg_->hide();
     } else {
+        accidentalImg_->setAccessibleName(chord.Name.Accidental == Accidental::Sharp ? "sharp"
+                                                                                     : "flat");
         accidentalImg_->setPixmap(
             (chord.Name.Accidental == Accidental::Sharp ? sharpPicture_ : flatPicture_)->pixmap());
         accidentalImg_->show();
@@ -437,6 +454,15 @@ bool CQ1Frm::eventFilter(QObject* watched, QEvent* e) {
             showMainWindow();
     }
     if (watched == resetBtn_ && type == QEvent::KeyPress) {
+        // Tab and Shift+Tab move the focus on, as everywhere; any other key resets the memory.
+        // A modifier pressed alone is no key yet: it may begin Shift+Tab.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const int k = key->key();
+        const bool focusKey = (k == Qt::Key_Tab || k == Qt::Key_Backtab) &&
+                              !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
+                              k == Qt::Key_Meta || k == Qt::Key_AltGr;
+        if (focusKey || modifier) return QWidget::eventFilter(watched, e);
         resetNoteMemory();
         return true;
     }

@@ -90,9 +90,11 @@ EchoGrid::EchoGrid(QWidget* parent) : QFrame(parent) {
     orig_->installEventFilter(this);
     orig_->setCursor(Qt::OpenHandCursor);
 
-    auto scroll = [this](const char* name, double x, int min, int initial) {
+    // Each with a short name for a screen reader; the status tip is its description.
+    auto scroll = [this](const char* name, const char* spoken, double x, int min, int initial) {
         auto* s = new QScrollBar(Qt::Horizontal, this);
         s->setObjectName(name);
+        s->setAccessibleName(spoken);
         s->setGeometry(TwRect(x, 1530, 1425, 195));
         s->setRange(min, min == kStartMin ? kStartMax : kLengthMax);
         s->setSingleStep(20);
@@ -101,8 +103,8 @@ EchoGrid::EchoGrid(QWidget* parent) : QFrame(parent) {
         s->setFocusPolicy(Qt::StrongFocus);
         return s;
     };
-    startScroll_ = scroll("StartScroll", 960, kStartMin, kStartMin);
-    noteScroll_ = scroll("NoteScroll(1)", 3090, kLengthMin, kLengthMin);
+    startScroll_ = scroll("StartScroll", "Sound position on the grid", 960, kStartMin, kStartMin);
+    noteScroll_ = scroll("NoteScroll(1)", "Sound length on the grid", 3090, kLengthMin, kLengthMin);
 
     hideButton_ = new QPushButton("Hide &Grid", this);
     hideButton_->setObjectName("SSCommand1");

@@ -25,6 +25,7 @@
 #include "ui/song_length/sng_length_frm.h"
 #include "ui/stopwatch/x_frm.h"
 #include "ui/tap_tempo/tap_temp_frm.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/forms.h"
@@ -247,6 +248,8 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     delTimeTxt_ = MakeTextBox(panel, "DelTimeTxt", "500", TwRect(120, 1290, 3480, 660),
                               Font("Arial", 26.25, true), Qt::AlignRight | Qt::AlignVCenter);
     MakeLabel(panel, "Label6", "ms", TwRect(3630, 1560, 420, 330), Font("Arial", 12, true));
+    // A short name for a screen reader; the status tip is its description.
+    delTimeTxt_->setAccessibleName("Delay time in milliseconds");
 
     // Nudge bar.
     auto* nudge = MakePanel(panel, "NudgeBay", TwRect(4110, 1080, 2160, 870), QFrame::Sunken);
@@ -295,7 +298,8 @@ void MainFrm::buildUpperPanel(QWidget* area) {
     metCheck_->setGeometry(TwRect(1350, 360, 840, 300));
     metCheck_->setFont(caption);
     metCheck_->setToolTip("apply sub quantize");
-    connect(metCheck_, &QCheckBox::clicked, this, &MainFrm::onQtzToggled);
+    // Toggled, not clicked: a screen reader ticks the box without a click.
+    connect(metCheck_, &QCheckBox::toggled, this, &MainFrm::onQtzToggled);
 
     connect(tempoTxt_, &QLineEdit::textChanged, this, &MainFrm::onTempoEdited);
     connect(delTimeTxt_, &QLineEdit::textChanged, this, &MainFrm::onDelayEdited);
@@ -321,7 +325,7 @@ void MainFrm::buildStatusLine(QWidget* area) {
     statusPanel_ = new QWidget(area);
     statusPanel_->setObjectName("StatusPanel");
     statusPanel_->setGeometry(TwRect(0, statusTop_, kWidth, kStatusHeight));
-    statusMsgPanel_ = new QLabel(kCreditLine, statusPanel_);
+    statusMsgPanel_ = new StatusLabel(kCreditLine, statusPanel_);
     statusMsgPanel_->setObjectName("StatusMsgPanel");
     statusMsgPanel_->setGeometry(TwRect(0, 0, 7665, kStatusHeight));
     statusMsgPanel_->setFrameShape(QFrame::Panel);

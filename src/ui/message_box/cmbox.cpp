@@ -1,5 +1,6 @@
 #include "ui/message_box/cmbox.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QWindow>
 
 #include "model/program_state.h"
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/app_context.h"
 #include "ui/widgets/artwork.h"
 #include "ui/widgets/forms.h"
@@ -24,6 +26,8 @@ CMBox::CMBox(AppContext& context) : context_(context) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(Tw(4440), Tw(1515));
+    // To a screen reader an alert, named by its title and described by its text once filled.
+    ReadAsAlert(this);
 
     message_ = new QLabel(this);
     message_->setObjectName("Message");
@@ -84,6 +88,10 @@ void CMBox::fill(const QString& text, IconKind icon, const QString& title, Butto
         setWindowIcon(QIcon(iconSources_[kind]->pixmap()));
     }
     setWindowTitle(title);
+    // What a screen reader says follows each message.
+    message_->setAccessibleName(text);
+    setAccessibleName(title);
+    setAccessibleDescription(text);
     if (buttons == Buttons::YesNo) {
         noButton_->show();
         okButton_->setText("&Yes");
@@ -95,6 +103,9 @@ void CMBox::fill(const QString& text, IconKind icon, const QString& title, Butto
     raise();
     activateWindow();
     okButton_->setFocus();
+    // Announced as it appears, and again when an open box is filled anew.
+    QAccessibleEvent shown(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void CMBox::answerNo() {

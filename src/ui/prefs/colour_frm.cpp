@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <memory>
 
 #include "model/program_state.h"
 #include "model/settings_store.h"
@@ -113,8 +115,8 @@ ColourFrm::ColourFrm(AppContext& context) : context_(context) {
     noTipsOptn_ = new QRadioButton("Don't show help tips", bottom);
     noTipsOptn_->setObjectName("NoTipsOptn");
     noTipsOptn_->setGeometry(TwRect(240, 330, 3000, 270));
-    connect(tipsOptn_, &QRadioButton::clicked, this, &ColourFrm::showTips);
-    connect(noTipsOptn_, &QRadioButton::clicked, this, &ColourFrm::hideTips);
+    onChosen(tipsOptn_, &ColourFrm::showTips);
+    onChosen(noTipsOptn_, &ColourFrm::hideTips);
     QPushButton* ok = MakeButton(bottom, "OKBtn", "&SAVE SETTINGS", TwRect(3780, 120, 2040, 420));
     connect(ok, &QPushButton::clicked, this, &ColourFrm::saveAndClose);
 }
@@ -125,7 +127,26 @@ void ColourFrm::load() {
 }
 
 void ColourFrm::selectTipsOption() {
-    (context_.state.Prefs.TipsOn != 0 ? tipsOptn_ : noTipsOptn_)->setChecked(true);
+    // Selected to show the settings, not chosen: the option's own work does not run.
+    QRadioButton* option = context_.state.Prefs.TipsOn != 0 ? tipsOptn_ : noTipsOptn_;
+    const QSignalBlocker quiet(option);
+    option->setChecked(true);
+}
+
+void ColourFrm::onChosen(QRadioButton* option, void (ColourFrm::*chosen)()) {
+    // Once for each choice: when the option becomes selected, by a click or through a screen
+    // reader's toggle (which clicks nothing), and on a click on the option already selected,
+    // which selects nothing anew.
+    auto selectedBefore = std::make_shared<bool>(false);
+    connect(option, &QRadioButton::pressed, this,
+            [option, selectedBefore] { *selectedBefore = option->isChecked(); });
+    connect(option, &QRadioButton::toggled, this, [this, chosen](bool selected) {
+        if (selected) (this->*chosen)();
+    });
+    connect(option, &QRadioButton::clicked, this, [this, chosen, selectedBefore] {
+        if (*selectedBefore) (this->*chosen)();
+        *selectedBefore = false;
+    });
 }
 
 const ColourScheme* ColourFrm::schemeOf(QObject* panel) const {

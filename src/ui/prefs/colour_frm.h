@@ -44,6 +44,7 @@ class ColourFrm : public QWidget, public ColouredWindow {
 
   private:
     void selectTipsOption();
+    void onChosen(QRadioButton* option, void (ColourFrm::*chosen)());
     const ColourScheme* schemeOf(QObject* panel) const;
 
     AppContext& context_;

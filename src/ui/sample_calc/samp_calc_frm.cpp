@@ -147,6 +147,8 @@ SampCalcFrm::SampCalcFrm(AppContext& context) : context_(context) {
                              Qt::AlignRight | Qt::AlignVCenter);
     lengthBox_->setFrame(true);
     lengthBox_->setToolTip("enter length of sample / track etc.");
+    // A short name for a screen reader; the status tip is its description.
+    lengthBox_->setAccessibleName("Length in seconds");
     MakeLabel(ssPanel1, "SLLabel1(7)", "TOTAL SAMPLES", TwRect(7245, 930, 1440, 210), caption,
               Qt::AlignCenter);
     totalSamples_ = Display(ssPanel1, "TotSamLbl", "44100", TwRect(7245, 1155, 1440, 450), value);
