@@ -1,5 +1,6 @@
 """What a screen reader meets, read over the accessibility bus (run by atspi_test.sh on a
-session bus of its own): the program's windows are frames named by their captions, the exit
+session bus of its own): the program's windows (the main window, the About window, which is
+the start-up window shown again, and Chord Cue) are frames named by their captions, the exit
 question is an alert that reads its title and its text and is answered through its buttons,
 and the status line is a status bar. (Chord Cue's chord and Tab order, the options toggled and
 the events sent are checked through Qt's own interfaces in tests/ui/accessibility_test.cpp.)"""
@@ -149,12 +150,8 @@ def check(pyatspi, app):
         return None
 
     program = wait_for("the program's application", ours)
-    splash = wait_for("the start-up window", lambda: first(
-        program, lambda a: a.name == "Tempolan Pro" and role(a) == "frame"))
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(app.pid)],
-                   capture_output=True, timeout=20)
-    subprocess.run(["xdotool", "key", "space"], capture_output=True)
-    del splash
+    # The start-up window closes by itself after three seconds, which a slow bus may outlast:
+    # the same window shown as the About window below stays until it is answered.
     main = wait_for("the main window, a frame named \"Tempolan Pro 6.0\"", lambda: first(
         program, lambda a: a.name == "Tempolan Pro 6.0" and role(a) == "frame"))
 
@@ -165,6 +162,11 @@ def check(pyatspi, app):
     def entry(name):
         return wait_for("the menu entry " + name, lambda: first(
             main, lambda a: a.name == name and role(a) in ("menu item", "check menu item")))
+
+    press(entry("About Tempolan Pro"))
+    about = wait_for("the About window, a frame named \"Tempolan Pro\"", lambda: first(
+        program, lambda a: a.name == "Tempolan Pro" and role(a) == "frame"))
+    del about
 
     press(entry("Chord Cue"))
     cue = wait_for("Chord Cue, a frame named \"Tempolan Pro - ChordCue\"", lambda: first(
