@@ -15,6 +15,6 @@ cmake --build "$SAN_TREE"
 # PipeWire (its libraries are not built for the sanitizers; the program's own code there is
 # the code the JACK server's run checks), and the desktop tests' second runs on xfwm4 and
 # mutter (the same code as on openbox).
-ctest --test-dir "$SAN_TREE" --output-on-failure -j2 -LE 'package|pipewire|other_desktops' \
+ctest --test-dir "$SAN_TREE" --output-on-failure -j2 -LE 'package|pipewire|other_desktops|manual' \
   -E '^e2e_midi_realtime$'
 scripts/fuzz.sh "$seconds"

@@ -17,7 +17,8 @@ start_jack
 start_pipewire
 start_desktop
 # -j2: the arithmetic unit tests two at a time; every other test runs alone (RUN_SERIAL).
-ctest --test-dir build --output-on-failure -j2 "$@"
+# Label manual: the accessibility bus test, run by hand (tests/CMakeLists.txt says why).
+ctest --test-dir build --output-on-failure -j2 -LE manual "$@"
 stop_pipewire
 # The sanitized tree gets a JACK server of its own, as on a machine of its own: after the plain
 # tree's run on the same server, its first audio click over JACK went unheard (the cause is not
