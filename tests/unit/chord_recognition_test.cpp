@@ -279,3 +279,10 @@ TEST_F(ChordMemoryTest, countersStopAtTheSixteenBitLimits) {
     EXPECT_EQ(Count(2), -32768);
     EXPECT_EQ(memory.Held(), 0b1);
 }
+
+TEST(ChordNaming, spokenChord_readsTheSignAsAWordAndLeavesOutWhatIsEmpty) {
+    EXPECT_EQ(SpokenChord({"C", Accidental::Sharp, "min7"}), "C sharp min7");
+    EXPECT_EQ(SpokenChord({"B", Accidental::Flat, ""}), "B flat");
+    EXPECT_EQ(SpokenChord({"G", Accidental::None, "maj"}), "G maj");
+    EXPECT_EQ(SpokenChord({}), "");
+}

@@ -148,4 +148,18 @@ bool ChordMemory::CheckNoteMemory() {
     return true;
 }
 
+std::string SpokenChord(const ChordName& chord) {
+    std::string spoken;
+    const auto add = [&spoken](std::string_view word) {
+        if (word.empty()) return;
+        if (!spoken.empty()) spoken += ' ';
+        spoken += word;
+    };
+    add(chord.Root);
+    if (chord.Accidental == Accidental::Sharp) add("sharp");
+    if (chord.Accidental == Accidental::Flat) add("flat");
+    add(chord.Quality);
+    return spoken;
+}
+
 }  // namespace tempolan

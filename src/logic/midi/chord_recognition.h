@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tempolan {
@@ -37,6 +38,9 @@ struct ChordName {
 
     bool operator==(const ChordName&) const = default;
 };
+
+// The chord as a screen reader says it: root, "sharp" or "flat", quality ("C sharp min7").
+std::string SpokenChord(const ChordName& chord);
 
 // How a root is written by pitch class: sharps throughout except 10, "B" flat.
 ChordName RootName(int pitchClass);

@@ -63,16 +63,6 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, QRect re
     return label;
 }
 
-// The chord as a screen reader says it: "C sharp min7".
-QString SpokenChord(const ChordName& chord) {
-    QStringList words{Q(std::string(chord.Root))};
-    if (chord.Accidental == Accidental::Sharp) words << "sharp";
-    if (chord.Accidental == Accidental::Flat) words << "flat";
-    words << Q(std::string(chord.Quality));
-    words.removeAll(QString());
-    return words.join(' ');
-}
-
 QLabel* Picture(QWidget* parent, const char* name, QRect rect, const QPixmap& pixmap) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
@@ -321,7 +311,7 @@ void CQ1Frm::publish(const ChordReading& chord) {
     qualityLbl_->setText(Q(std::string(chord.Name.Quality)));
     // To a screen reader the root letter reads as the whole chord, announced as it changes
     // (a name changed), and the sign and the quality by themselves as what they show.
-    rootLbl_->setAccessibleName(SpokenChord(chord.Name));
+    rootLbl_->setAccessibleName(Q(SpokenChord(chord.Name)));
     qualityLbl_->setAccessibleName(qualityLbl_->text());
     if (chord.Name.Accidental == Accidental::None) {
         accidentalImg_->setAccessibleName("");

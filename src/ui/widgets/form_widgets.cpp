@@ -4,8 +4,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <algorithm>
+
+#include "logic/timing/two_decimal_entry.h"
 
 namespace tempolan {
 
@@ -53,77 +54,34 @@ void NumberBox::userEdit(Edit&& edit) {
     if (edited_) setCursorPosition(CursorAfterRewrite(typed_, typedAt_, text()));
 }
 
-std::optional<NumberBox::KeyEdit> NumberBox::TwoDecimalKey(const QString& text, int cursor,
-                                                           int selectionStart, int selectionLength,
-                                                           int key, const QString& typed) {
-    static const QRegularExpression twoDecimals("^[0-9]*\\.[0-9]{2}$");
-    if (!twoDecimals.match(text).hasMatch()) return std::nullopt;
-    const int point = static_cast<int>(text.indexOf('.'));
-    const int size = static_cast<int>(text.size());
-    const auto at = [](QString t, int c) { return KeyEdit{std::move(t), c, c, 0}; };
-    // Deleting [from, from + count) of the whole-number part deletes as usual, unless it would
-    // leave no digit there but zeros (a value below 1): then the whole-number part is selected.
-    const auto deleteInWhole = [&](int from, int count) -> std::optional<KeyEdit> {
-        const QString whole = text.left(point).remove(from, count);
-        if (std::any_of(whole.begin(), whole.end(), [](QChar c) { return c != '0'; }))
-            return std::nullopt;
-        return KeyEdit{text, point, 0, point};
-    };
-    const bool erase = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-    if (selectionLength > 0) {
-        if (erase && selectionStart + selectionLength <= point)
-            return deleteInWhole(selectionStart, selectionLength);
-        return std::nullopt;
-    }
-    if (typed == ".") return at(text, point + 1);
-    if (typed.size() == 1 && typed[0].isDigit() && cursor > point) {
-        if (cursor >= size) return at(text, cursor);  // no third decimal
-        QString t = text;
-        t[cursor] = typed[0];
-        return at(t, cursor + 1);
-    }
-    if (key == Qt::Key_Backspace && cursor > 0) {
-        if (cursor == point + 1) return at(text, point);
-        if (cursor > point + 1) {
-            QString t = text;
-            t[cursor - 1] = '0';
-            return at(t, cursor - 1);
-        }
-        return deleteInWhole(cursor - 1, 1);
-    }
-    if (key == Qt::Key_Delete && cursor < size) {
-        if (cursor == point) return at(text, point + 1);
-        if (cursor > point) {
-            QString t = text;
-            t[cursor] = '0';
-            return at(t, cursor + 1);
-        }
-        return deleteInWhole(cursor, 1);
-    }
-    return std::nullopt;
-}
-
 void NumberBox::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (twoDecimals_ && !isReadOnly() && mods == Qt::NoModifier) {
         const int selected = static_cast<int>(selectedText().size());
-        if (auto edit = TwoDecimalKey(text(), cursorPosition(), selected ? selectionStart() : 0,
-                                      selected, event->key(), event->text())) {
+        const QString typed = event->text();
+        const EntryKey key = event->key() == Qt::Key_Backspace ? EntryKey::Backspace
+                             : event->key() == Qt::Key_Delete  ? EntryKey::Delete
+                                                               : EntryKey::Typed;
+        const auto found = TwoDecimalKey(
+            text().toStdString(), cursorPosition(), selected ? selectionStart() : 0, selected, key,
+            typed.size() == 1 && typed[0].unicode() < 128 ? typed[0].toLatin1() : '\0');
+        if (found) {
+            const QString editedText = QString::fromStdString(found->text);
             event->accept();
             userEdit([&] {
-                if (edit->text != text()) {
+                if (editedText != text()) {
                     // One edit, as typing it would be: its change handler runs once, and
                     // Undo takes it back.
                     setSelection(0, static_cast<int>(text().size()));
-                    insert(edit->text);
+                    insert(editedText);
                 }
             });
-            if (edit->text != text()) return;  // the change handler rewrote it
-            if (edit->selectionLength > 0)
-                setSelection(edit->selectionStart, edit->selectionLength);
+            if (editedText != text()) return;  // the change handler rewrote it
+            if (found->selectionLength > 0)
+                setSelection(found->selectionStart, found->selectionLength);
             else
-                setCursorPosition(edit->cursor);
+                setCursorPosition(found->cursor);
             return;
         }
     }

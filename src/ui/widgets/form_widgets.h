@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <optional>
 
 namespace tempolan {
 
@@ -34,13 +33,8 @@ class NumberBox : public QLineEdit {
     static int CursorAfterRewrite(const QString& typed, int cursor, const QString& rewritten);
 
     // A box whose text the program always writes with two decimals (the tempo, the song
-    // length): while it shows such a number, keys edit it as a box with a fixed point. A "."
-    // moves the cursor just past the point; a digit typed in the decimals replaces the digit
-    // after the cursor (none is added past the second); Backspace or Delete next to the point
-    // steps over it and, in the decimals, clears the digit to 0; in the whole-number part they
-    // delete as usual, but one that would leave no whole number (or only zeros) selects the
-    // whole-number part instead, so that the next digit replaces it and no out-of-range value
-    // ever passes through the box.
+    // length): while it shows such a number, keys edit it as a box with a fixed point
+    // (TwoDecimalKey, logic/timing/two_decimal_entry.h).
     void setTwoDecimals(bool on) { twoDecimals_ = on; }
 
     // The program's own write: as QLineEdit::setText, but the same text again leaves the box
@@ -48,17 +42,6 @@ class NumberBox : public QLineEdit {
     // a number longer than the box would show its tail). The windows write their number boxes
     // through this.
     void setText(const QString& text);
-
-    // What a key does to such a box: the text and cursor after it, with the selection that
-    // follows (start, length; length 0 for none), or nothing when the key edits as usual.
-    struct KeyEdit {
-        QString text;
-        int cursor = 0;
-        int selectionStart = 0;
-        int selectionLength = 0;
-    };
-    static std::optional<KeyEdit> TwoDecimalKey(const QString& text, int cursor, int selectionStart,
-                                                int selectionLength, int key, const QString& typed);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
